@@ -1,0 +1,46 @@
+#pragma once
+// A database interface: what a DBMS identifier names. It opens sessions.
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/value.hpp"
+
+namespace nuvra::db {
+
+using Row = std::vector<Value>;
+
+// What a transaction hands to an interface when it connects.
+struct ConnectRequest {
+    std::string server_name;  // as the transaction's ServerName, a leading "@" included
+    std::string log_id;
+    std::string log_pass;
+    std::string database;
+    std::string dbparm;
+};
+
+// One live server session.
+class Session {
+public:
+    virtual ~Session() = default;
+    // Runs a query; fills at most max_rows rows (so callers can tell "more than one").
+    virtual std::expected<std::vector<Row>, DbError> query(const std::string& sql,
+                                                           const std::vector<Value>& binds,
+                                                           std::size_t max_rows) = 0;
+    // Runs a statement that returns no rows; the result is the rows affected.
+    virtual std::expected<long, DbError> execute(const std::string& sql) = 0;
+    // The native handle (DBHandle); never 0 while connected.
+    virtual std::uintptr_t handle() const = 0;
+    // Ends the session on the server; harmless when called twice.
+    virtual void disconnect() = 0;
+};
+
+class Interface {
+public:
+    virtual ~Interface() = default;
+    virtual std::expected<std::unique_ptr<Session>, DbError> connect(const ConnectRequest&) = 0;
+};
+
+}  // namespace nuvra::db

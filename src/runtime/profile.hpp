@@ -1,0 +1,22 @@
+#pragma once
+// Profile (INI) files as the platform reads and writes them. Section and key
+// names compare without regard to case; a write changes only its one entry and
+// keeps every other byte of the file.
+#include <string>
+
+namespace nuvra::runtime {
+
+bool FileExists(const std::string& path);
+// Creates an empty file readable and writable by its owner only; false on failure.
+// An existing file is left as it is.
+bool CreateEmptyFile(const std::string& path);
+// The value of section/key, or default_value when the file, section or key is missing.
+std::string ProfileString(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& default_value);
+// Writes section/key, creating the file, section or key as needed. The file is
+// replaced atomically under a lock: 1 on success, -1 on failure (the old file
+// then stays whole).
+int SetProfileString(const std::string& path, const std::string& section, const std::string& key,
+                     const std::string& value);
+
+}  // namespace nuvra::runtime

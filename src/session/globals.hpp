@@ -1,0 +1,53 @@
+#pragma once
+// Every host global the logon library reads or writes.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "db/interface_registry.hpp"
+#include "runtime/array.hpp"
+#include "runtime/message.hpp"
+#include "session/s_instance.hpp"
+#include "session/u_orbil.hpp"
+
+namespace nuvra::session {
+
+struct Globals {
+    runtime::Message message;
+
+    runtime::Array<s_instance> g_connection_array;
+    int gi_default_trans_index = 0;
+    int gi_active_trans_index = 0;
+    int gi_connections = 0;
+    bool gb_successful_connect = false;
+
+    std::string g_directory_name;  // ends with a path separator
+    std::string g_ini_file;
+
+    std::string g_product_name = "Nuvra";
+    std::optional<double> g_nuvra_version;
+    std::string gs_product_release;
+    std::string gs_product_status;
+
+    int g_instance_nbr = 0;
+    runtime::Array<std::string> g_instance;
+    int g_instance_index = 0;
+    runtime::Array<std::string> g_connect;
+    runtime::Array<std::string> g_user;
+    runtime::Array<std::string> g_passwrd;
+
+    std::shared_ptr<u_orbil> gnv_orbil;
+    std::string gs_orbil_version;
+    bool gb_instance_list_changed = false;
+
+    // Platform settings.
+    char decimal_separator = '.';  // "," acts as a machine with a decimal comma
+    std::string scramble_code = "VKMP";  // the label the remembered password is scrambled under
+
+    // The database interfaces new transactions connect through.
+    std::shared_ptr<db::InterfaceRegistry> db_interfaces;
+
+    std::string ini_path() const { return g_directory_name + g_ini_file; }
+};
+
+}  // namespace nuvra::session
