@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/interface_registry.hpp"
 #include "runtime/array.hpp"
@@ -46,6 +47,9 @@ struct Globals {
 
     // The database interfaces new transactions connect through.
     std::shared_ptr<db::InterfaceRegistry> db_interfaces;
+    // Transactions that a new connect attempt replaced while they were still
+    // connected: kept alive until the host ends, when they are disconnected.
+    std::vector<std::shared_ptr<db::Transaction>> replaced_transactions;
 
     std::string ini_path() const { return g_directory_name + g_ini_file; }
 };

@@ -1,0 +1,109 @@
+// The last stretch of Connect: accept only registered users, DBAs and holders
+// of the workbench role, prepare the session, count it and close with 1.
+#include "connect/stretches.hpp"
+#include "runtime/strings.hpp"
+
+namespace nuvra::connect {
+namespace {
+
+// The session id is bound, never pasted into the statement.
+constexpr const char* a1_registered_user =
+    "SELECT internal_user_id FROM sys.v_$session s ,nuvra_user u WHERE ( UPPER ( s.osuser ) "
+    "LIKE UPPER ( u.osuser ) OR u.osuser IS NULL ) AND s.username =u.connect_user AND s.audsid "
+    "=:audsid ";
+constexpr const char* a2_workbench_role =
+    "SELECT 'nuvra' ,'YES' FROM USER_ROLE_PRIVS WHERE GRANTED_ROLE ='NUVRA_USER' ";
+constexpr const char* timed_statistics = "Alter /* nuvra */ Session Set Timed_statistics = True";
+constexpr const char* unauthorized_title = "Unauthorized User Account";
+constexpr long buffer_too_small = 1003;
+
+bool refuse(logon::w_logon& w, cb_ok_locals& l) {
+    w.wf_disconnect(w.ii_trans_index);
+    w.env.services.SetPointer(l.oldpointer);
+    w.sle_usrid.SetFocus();
+    return false;
+}
+
+// Reads the advisor's version text: the part from "v" up to " created".
+void read_advisor_version(session::Globals& g, cb_ok_locals& l) {
+    g.gs_orbil_version = runtime::Space(50);
+    l.ll_status = g.gnv_orbil->orbilgetversion(l.ll_strlen, g.gs_orbil_version);
+    if (l.ll_status == buffer_too_small) {
+        l.ll_strlen = runtime::Abs(l.ll_strlen);
+        g.gs_orbil_version = runtime::Space(l.ll_strlen);
+        l.ll_status = g.gnv_orbil->orbilgetversion(l.ll_strlen, g.gs_orbil_version);
+    }
+    if (l.ll_status == 0) {
+        l.ll_substrpos = runtime::Pos(g.gs_orbil_version, "v");
+        l.ll_endstrpos = runtime::Pos(g.gs_orbil_version, " created");
+        g.gs_orbil_version =
+            runtime::Mid(g.gs_orbil_version, l.ll_substrpos, l.ll_endstrpos - l.ll_substrpos);
+    } else {
+        g.gs_orbil_version = "";
+    }
+}
+
+}  // namespace
+
+bool authorize_and_finish(logon::w_logon& w, cb_ok_locals& l) {
+    auto& g = w.env.g;
+    auto& host = w.env.host;
+    auto& services = w.env.services;
+    auto& slot = g.g_connection_array.at(w.ii_trans_index);
+    const auto transaction = slot.t_sqlca;
+    auto& t = *transaction;
+
+    slot.ul_oraclelda = t.DBHandle();
+
+    t.SelectInto(a1_registered_user, {slot.s_session_audit_id}, {&slot.l_internal_user_id});
+    if (t.SQLCode != 0 || !slot.l_internal_user_id) {
+        if (l.lb_dba_user) {
+            slot.l_internal_user_id = 0;
+        } else {
+            services.MessageBox(unauthorized_title,
+                                "This user account lacks the proper privileges to use " +
+                                    g.g_product_name + "!");
+            return refuse(w, l);
+        }
+    }
+
+    if (!l.lb_dba_user) {
+        l.ls_role = "NO";
+        t.SelectInto(a2_workbench_role, {&l.ls_nuvra_hint_dummy, &l.ls_role});
+        if (l.ls_role == "NO") {
+            services.MessageBox(unauthorized_title, "This user account must be granted the \n"
+                                                    "NUVRA_USER role in order to use " +
+                                                        g.g_product_name + ".");
+            return refuse(w, l);
+        }
+    }
+
+    if (host.w_switch_connection_is_valid()) {
+        services.Post([&host] {
+            if (host.w_switch_connection_is_valid()) host.w_switch_connection_ue_build_instance_list();
+        });
+    }
+
+    l.sql = timed_statistics;
+    t.ExecuteImmediate(l.sql);
+
+    host.fn_get_preferences(w.ii_trans_index);
+    host.f_set_menu_status(slot.b_batch_install_enabled.value_or(false) ? "showbatch"
+                                                                             : "hidebatch");
+
+    g.gi_connections += 1;
+    g.gi_default_trans_index = w.ii_trans_index;
+
+    if (g.gi_connections == 1) {
+        g.gi_active_trans_index = g.gi_default_trans_index;
+        g.gnv_orbil = host.create_u_orbil();
+        l.ll_status = host.fn_orbil_startup();
+        if (l.ll_status == 0 && g.gnv_orbil) read_advisor_version(g, l);
+    }
+
+    g.gb_instance_list_changed = true;
+    w.CloseWithReturn(g.message, 1);
+    return true;
+}
+
+}  // namespace nuvra::connect
