@@ -1,0 +1,61 @@
+#pragma once
+// Services for tests: message boxes answered from a script, the pointer and
+// help calls recorded, posted events held until the test runs them.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "runtime/event_queue.hpp"
+#include "runtime/services.hpp"
+
+namespace nuvra::runtime {
+
+struct MessageBoxCall {
+    std::string title;
+    std::string text;
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::OK;
+    int default_button = 1;
+    int answer = 1;
+};
+
+struct HelpCall {
+    long owner = 0;
+    std::string file;
+    int command = 0;
+    long data = 0;
+};
+
+class ScriptedServices : public Services {
+public:
+    using Services::MessageBox;
+
+    // The next message boxes take these answers in turn; without one, a box
+    // takes its default button.
+    void answer(int button) { answers_.push_back(button); }
+    bool answers_left() const { return !answers_.empty(); }
+
+    int MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
+                   int default_button) override;
+    Pointer SetPointer(Pointer pointer) override;
+    void Post(std::function<void()> event) override { posted.post(std::move(event)); }
+    void ShowHelp(long owner, const std::string& file, int command, long data) override {
+        help_calls.push_back({owner, file, command, data});
+    }
+    void SetMicroHelp(const std::string& text) override { micro_help.push_back(text); }
+
+    // Runs the posted events, as the front end does once the current event has ended.
+    int run_posted() { return posted.run_pending(); }
+
+    std::vector<MessageBoxCall> message_boxes;
+    Pointer pointer = Pointer::Arrow;
+    std::vector<Pointer> pointer_history;  // every pointer set, in order
+    EventQueue posted;
+    std::vector<HelpCall> help_calls;
+    std::vector<std::string> micro_help;
+
+private:
+    std::deque<int> answers_;
+};
+
+}  // namespace nuvra::runtime

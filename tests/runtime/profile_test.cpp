@@ -1,0 +1,206 @@
+#include "runtime/profile.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace nuvra::runtime {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nuvra-profile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ini = (dir / "nuvra.ini").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& bytes) { std::ofstream(ini, std::ios::binary) << bytes; }
+    std::string read() const {
+        std::ifstream in(ini, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static unsigned mode_of(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 0777;
+    }
+    // Files in the directory other than the profile and its lock file.
+    std::vector<std::string> strays() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const auto name = entry.path().filename().string();
+            if (name != "nuvra.ini" && name != "nuvra.ini.lock") out.push_back(name);
+        }
+        return out;
+    }
+
+    fs::path dir;
+    std::string ini;
+};
+
+const std::string kSample =
+    "; remembered logons\r\n"
+    "[Logon]\r\n"
+    "Database=O73\r\n"
+    "ServerString = @prod \r\n"
+    "\r\n"
+    "this line is neither\r\n"
+    "[Instance]\r\n"
+    "user_1=scott\r\n"
+    "passwrd_1=\r\n"
+    "\r\n"
+    "[Other]\r\n"
+    "  # kept too\r\n";
+
+TEST_F(ProfileTest, LookupIgnoresCaseAndTrimsTheValue) {
+    write(kSample);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } const cases[] = {
+        {"Logon", "Database", "O73"},   {"LOGON", "database", "O73"},   {"logon", "serverstring", "@prod"},
+        {"instance", "USER_1", "scott"}, {"Instance", "passwrd_1", ""},  // present but empty: not the default
+        {"Instance", "user_2", "dflt"}, {"Missing", "user_1", "dflt"},  {"Logon", "user_1", "dflt"},
+        {"Logon", "; remembered logons", "dflt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProfileString(ini, c.section, c.key, "dflt"), c.expected) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(ProfileString((dir / "none.ini").string(), "Logon", "Database", "dflt"), "dflt");
+}
+
+TEST_F(ProfileTest, WriteChangesOneEntryAndKeepsEveryOtherByte) {
+    write(kSample);
+    ASSERT_EQ(SetProfileString(ini, "LOGON", "serverstring", "@test"), 1);
+    std::string expected = kSample;
+    expected.replace(expected.find("@prod "), 6, "@test");
+    EXPECT_EQ(read(), expected);
+}
+
+TEST_F(ProfileTest, NewKeyGoesToTheEndOfItsSectionAndNewSectionToTheEndOfTheFile) {
+    write(kSample);
+    ASSERT_EQ(SetProfileString(ini, "instance", "user_2", "system"), 1);
+    ASSERT_EQ(SetProfileString(ini, "Extra", "k", "v"), 1);
+    std::string expected = kSample;
+    expected.insert(expected.find("passwrd_1=\r\n") + 12, "user_2=system\r\n");
+    expected += "[Extra]\r\nk=v\r\n";
+    EXPECT_EQ(read(), expected);
+    EXPECT_EQ(ProfileString(ini, "Instance", "user_2", ""), "system");
+}
+
+TEST_F(ProfileTest, LineEndingsAndByteOrderMarkAreKept) {
+    struct Case {
+        std::string before, after;
+    } const cases[] = {
+        {"[Logon]\nDatabase=O72\n", "[Logon]\nDatabase=O72\n[instance]\nuser_1=x\n"},
+        {"[Logon]\r\nDatabase=O72", "[Logon]\r\nDatabase=O72\r\n[instance]\r\nuser_1=x\r\n"},
+        {"\xEF\xBB\xBF[instance]\r\n", "\xEF\xBB\xBF[instance]\r\nuser_1=x\r\n"},
+        {"\xEF\xBB\xBF[Instance]\nuser_1=a", "\xEF\xBB\xBF[Instance]\nuser_1=x"},
+        {"", "[instance]\nuser_1=x\n"},
+    };
+    for (const auto& c : cases) {
+        write(c.before);
+        ASSERT_EQ(SetProfileString(ini, "instance", "user_1", "x"), 1);
+        EXPECT_EQ(read(), c.after);
+        EXPECT_EQ(ProfileString(ini, "INSTANCE", "User_1", ""), "x");
+    }
+}
+
+TEST_F(ProfileTest, ModeOfNewFilesIsOwnerOnlyAndAReplacedFileKeepsItsMode) {
+    const std::string created = (dir / "new.ini").string();
+    EXPECT_FALSE(FileExists(created));
+    ASSERT_TRUE(CreateEmptyFile(created));
+    EXPECT_TRUE(FileExists(created));
+    EXPECT_EQ(mode_of(created), 0600u);
+    EXPECT_EQ(fs::file_size(created), 0u);
+
+    ASSERT_EQ(SetProfileString(ini, "Logon", "Database", "O73"), 1);  // created by the write
+    EXPECT_EQ(mode_of(ini), 0600u);
+    ::chmod(ini.c_str(), 0640);
+    ASSERT_EQ(SetProfileString(ini, "Logon", "Database", "O72"), 1);
+    EXPECT_EQ(mode_of(ini), 0640u);
+
+    ASSERT_TRUE(CreateEmptyFile(ini));  // an existing file is left as it is
+    EXPECT_EQ(ProfileString(ini, "Logon", "Database", ""), "O72");
+    EXPECT_FALSE(FileExists(dir.string()));
+}
+
+TEST_F(ProfileTest, AFailingWriteLeavesTheOldFileWhole) {
+    write(kSample);
+    // A full disk: a file size limit holds even for root, unlike permissions.
+    struct sigaction ignore {}, old_action {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &old_action);
+    rlimit old_limit {};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = kSample.size();
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const int result = SetProfileString(ini, "Logon", "Database", std::string(4096, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ::sigaction(SIGXFSZ, &old_action, nullptr);
+
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(read(), kSample);
+    EXPECT_TRUE(strays().empty());
+}
+
+TEST_F(ProfileTest, BadInputIsRefusedAndChangesNothing) {
+    write(kSample);
+    struct Case {
+        const char *section, *key, *value;
+    } const cases[] = {
+        {"Logon", "Database", "O73\r\n[Evil]"}, {"Logon", "a=b", "v"}, {"Log]on", "k", "v"},
+        {"Logon", "", "v"},                     {"", "k", "v"},        {"Logon", "k\nx", "v"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SetProfileString(ini, c.section, c.key, c.value), -1) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(read(), kSample);
+    // A directory that is a file: nothing to create, no crash.
+    EXPECT_EQ(SetProfileString((fs::path(ini) / "x.ini").string(), "Logon", "k", "v"), -1);
+    EXPECT_FALSE(CreateEmptyFile((fs::path(ini) / "x.ini").string()));
+    EXPECT_TRUE(strays().empty());
+}
+
+TEST_F(ProfileTest, TwoProgramsWritingOneFileLoseNothing) {
+    write(kSample);
+    constexpr int kKeys = 40;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    const std::string who = child == 0 ? "child" : "parent";
+    int failures = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        if (SetProfileString(ini, who, "key_" + std::to_string(i), std::to_string(i)) != 1) ++failures;
+    }
+    if (child == 0) ::_exit(failures == 0 ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(failures, 0);
+    for (const char* section : {"child", "parent"}) {
+        for (int i = 0; i < kKeys; ++i) {
+            EXPECT_EQ(ProfileString(ini, section, "key_" + std::to_string(i), "lost"), std::to_string(i));
+        }
+    }
+    EXPECT_EQ(read().substr(0, kSample.size()), kSample);
+}
+
+}  // namespace
+}  // namespace nuvra::runtime

@@ -1,0 +1,101 @@
+#include "session/recording_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runtime/window.hpp"
+
+namespace nuvra::session {
+namespace {
+
+class RecordingHostTest : public ::testing::Test {
+protected:
+    Globals g;
+    RecordingHost host{g};
+};
+
+TEST_F(RecordingHostTest, RecordsCallsInOrderWithTheirArguments) {
+    runtime::Window window;
+    host.fn_move_to_center(window);
+    host.f_set_menu_status("connected");
+    host.m_instance_clicked();
+    host.fn_upgrade_server(3.1, 2);
+    host.fn_get_preferences(2);
+    host.fn_orbil_startup();
+    const std::vector<std::string> expected = {
+        "fn_move_to_center", "f_set_menu_status connected", "m_instance.clicked",
+        "fn_upgrade_server 3.1 2", "fn_get_preferences 2", "fn_orbil_startup",
+    };
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(host.menu_status, "connected");
+}
+
+TEST_F(RecordingHostTest, InstallLeavesTheSetResultInTheMessageObject) {
+    host.install_result = "failed";
+    host.open_w_install("scott");
+    EXPECT_EQ(g.message.StringParm, "failed");
+    host.install_result = std::nullopt;
+    host.open_w_install("scott");
+    EXPECT_FALSE(g.message.StringParm.has_value());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"w_install scott", "w_install scott"}));
+}
+
+TEST_F(RecordingHostTest, ScrambleRecordsTheCodeButNeverThePassword) {
+    const std::string scrambled = host.fn_scramble("tiger", "VKMP");
+    EXPECT_EQ(scrambled, "S:regit");
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0], "fn_scramble VKMP");
+    EXPECT_EQ(host.calls[0].find("tiger"), std::string::npos);
+}
+
+TEST_F(RecordingHostTest, SwitchConnectionClosesAndPreferencesReachTheGlobals) {
+    host.switch_connection_open = true;
+    EXPECT_TRUE(host.w_switch_connection_is_valid());
+    host.w_switch_connection_close();
+    EXPECT_FALSE(host.w_switch_connection_is_valid());
+
+    host.preferences = [](Globals& globals, int slot) {
+        globals.g_connection_array.at(slot).b_batch_install_enabled = true;
+    };
+    host.fn_get_preferences(1);
+    EXPECT_EQ(g.g_connection_array.get(1).b_batch_install_enabled, true);
+}
+
+struct OrbilCase {
+    std::optional<long> first_reply_length;
+    long initial_length;
+    std::vector<long> replies;  // what each call returns until 0
+};
+
+TEST_F(RecordingHostTest, OrbilAnswersTooSmallBuffersWithTheNeededLength) {
+    host.orbil.version = "ORBIL 2.1";  // 9 characters
+    const OrbilCase cases[] = {
+        {std::nullopt, 100, {0}},
+        {std::nullopt, 3, {1003, 0}},
+        {-9, 100, {1003, 0}},  // a negative length: the caller uses its absolute value
+    };
+    for (const auto& c : cases) {
+        host.orbil.first_reply_length = c.first_reply_length;
+        auto orbil = host.create_u_orbil();
+        long length = c.initial_length;
+        std::string buffer;
+        for (long expected : c.replies) {
+            EXPECT_EQ(orbil->orbilgetversion(length, buffer), expected);
+            if (expected == 1003) length = std::labs(length);
+        }
+        EXPECT_EQ(buffer, "ORBIL 2.1");
+    }
+    EXPECT_EQ(host.created_orbil->lengths_passed, (std::vector<long>{100, 9}));
+}
+
+TEST_F(RecordingHostTest, UpgradeAnswersTheSetChoiceAndResult) {
+    host.upgrade_choice = "UPGRADE";
+    host.upgrade_result = -1;
+    EXPECT_EQ(host.open_w_upgrade(), "UPGRADE");
+    EXPECT_EQ(host.fn_upgrade_server(2.5, 1), -1);
+    EXPECT_TRUE(host.called("w_upgrade"));
+    EXPECT_TRUE(host.called("fn_upgrade_server 2.5 1"));
+    EXPECT_EQ(host.w_main_handle(), host.main_handle);
+}
+
+}  // namespace
+}  // namespace nuvra::session
