@@ -1,0 +1,176 @@
+// The Connect button's own form of the version check, driven with the
+// event's locals as the session environment leaves them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "connect/stretches.hpp"
+#include "version_server.hpp"
+
+namespace nuvra::version {
+namespace {
+
+using runtime::Pointer;
+constexpr Pointer HG = Pointer::HourGlass;
+constexpr Pointer OLD = Pointer::Beam;  // the pointer saved before connecting
+const std::string kRefused = "f_set_menu_status disconnected";  // wf_disconnect of the only slot
+
+struct Box {
+    std::string title;
+    std::string text;  // empty: not compared
+    bool operator==(const Box&) const = default;
+};
+
+struct Scenario {
+    const char* what;
+    const char* version_name;
+    const char* base_name;
+    bool dba;
+    char separator;
+    int answer;
+    const char* upgrade_choice;
+    const char* install_result;
+    int upgrade_result;
+    bool goes_on;
+    bool disconnected;
+    std::vector<Box> boxes;
+    std::vector<std::string> host_calls;
+    std::vector<Pointer> pointers;
+};
+
+const std::string kNonDba =
+    "Non DBA account!\nInstallation (or an upgrade) on a new instance can only be done from a DBA "
+    "account";
+const std::string kOlder =
+    "An older version of Nuvra has been detected!\nPreviously collected data will be lost. "
+    "\nContinue anyway ?";
+const std::string kTooOldShort =
+    "The installed Tuner database objects are from a more recent\r\n"
+    "version than that which is currently running on your PC.\r\n";
+
+const Scenario scenarios[] = {
+    {"same version", "nuvra_version_3.1", "nuvra_base_version_2.0", false, '.', 0, "", "ok", 0,
+     true, false, {}, {}, {}},
+    {"too old: refuse and end", "nuvra_version_3.2", "Not Found", true, '.', 0, "", "ok", 0, false,
+     true, {{"Tuner Version Mismatch", kTooOldShort}}, {kRefused}, {OLD}},
+    {"not DBA", "Not Found", "Not Found", false, '.', 0, "", "ok", 0, false, true,
+     {{"Installation Error", kNonDba}}, {kRefused}, {OLD}},
+    {"1.41 declined", "nuvra_version_1.41", "Not Found", true, '.', 2, "", "ok", 0, false, true,
+     {{"Tuner Version MisMatch", kOlder}}, {kRefused}, {OLD}},
+    {"1.41 accepted: no pointer change", "nuvra_version_1.41", "Not Found", true, '.', 1, "", "ok",
+     0, true, false, {{"Tuner Version MisMatch", kOlder}}, {"w_install tuner_dba"}, {}},
+    {"no objects: install", "Not Found", "Not Found", true, '.', 0, "", "ok", 0, true, false, {},
+     {"w_install tuner_dba"}, {HG, OLD}},
+    {"installation failed: ends connected", "Not Found", "Not Found", true, '.', 0, "", "failed", 0,
+     false, false, {}, {"w_install tuner_dba"}, {HG}},
+    {"3.1 over 3.05: no re-point, upgrade window", "nuvra_version_3.05", "nuvra_base_version_2.0",
+     true, '.', 0, "UPGRADE", "ok", 0, true, false, {}, {"w_upgrade", "fn_upgrade_server 3.05 1"},
+     {HG, OLD}},
+    {"upgrade converts the name again under a comma", "nuvra_version_3.0", "nuvra_base_version_2.0",
+     true, ',', 0, "UPGRADE", "ok", 0, true, false, {}, {"w_upgrade", "fn_upgrade_server 3 1"},
+     {HG, OLD}},
+    {"upgrade failed", "nuvra_version_3.0", "nuvra_base_version_2.0", true, '.', 0, "UPGRADE", "ok",
+     -1, false, true, {}, {"w_upgrade", "fn_upgrade_server 3 1", kRefused}, {HG, OLD, OLD}},
+    {"install chosen", "nuvra_version_3.0", "nuvra_base_version_2.0", true, '.', 0, "INSTALL", "ok",
+     0, true, false, {}, {"w_upgrade", "w_install tuner_dba"}, {HG, OLD}},
+    {"install chosen, failed", "nuvra_version_3.0", "nuvra_base_version_2.0", true, '.', 0, "INSTALL",
+     "failed", 0, false, false, {}, {"w_upgrade", "w_install tuner_dba"}, {HG}},
+    {"nothing chosen", "nuvra_version_3.0", "nuvra_base_version_2.0", true, '.', 0, "", "ok", 0,
+     false, true, {}, {"w_upgrade", kRefused}, {OLD}},
+    {"newer objects", "nuvra_version_3.2", "nuvra_base_version_3.0", false, '.', 0, "", "ok", 0,
+     true, false, {{"Tuner Version Compatibility", ""}}, {}, {}},
+    // The "R" goes after the separator steps: the base loses its comma too,
+    // so 3.5 refuses the client (the global function would install).
+    {"comma name ending in R", "nuvra_version_2,5R", "nuvra_base_version_3,5", true, '.', 0, "",
+     "ok", 0, false, true, {{"Tuner Version Mismatch", kTooOldShort +
+        "\r\nYou need to run a Tuner release between version 3.5 and 0 \r\nin order to access this database."}},
+     {kRefused}, {OLD}},
+};
+
+class ConnectVersionCheck : public testing::VersionServer {};
+
+TEST_F(ConnectVersionCheck, Scenarios) {
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.what);
+        TearDown();
+        SetUp();
+        connect(s.dba ? "tuner_dba" : "tuner_user", s.dba);
+        g.decimal_separator = s.separator;
+        g.message.StringParm = "before";
+        services.pointer = HG;  // as the attempt left it
+        if (s.answer) services.answer(s.answer);
+        host.upgrade_choice = s.upgrade_choice;
+        host.install_result = s.install_result;
+        host.upgrade_result = s.upgrade_result;
+        w->sle_passwd.SetFocus();
+
+        connect::cb_ok_locals l;
+        l.oldpointer = OLD;
+        l.lb_dba_user = s.dba;
+        l.ls_nuvra_version = s.version_name;
+        l.ls_nuvra_base_version = s.base_name;
+
+        EXPECT_EQ(connect::version_check(*w, l), s.goes_on);
+
+        std::vector<Box> boxes;
+        for (const auto& box : services.message_boxes) {
+            boxes.push_back({box.title, std::string()});
+        }
+        for (std::size_t i = 0; i < boxes.size() && i < s.boxes.size(); ++i) {
+            if (!s.boxes[i].text.empty()) boxes[i].text = services.message_boxes[i].text;
+        }
+        EXPECT_EQ(boxes, s.boxes);
+        EXPECT_EQ(host.calls, s.host_calls);
+        EXPECT_EQ(services.pointer_history, s.pointers);
+        EXPECT_FALSE(services.answers_left());
+
+        const auto& slot = g.g_connection_array.get(1);
+        if (s.disconnected) {
+            EXPECT_EQ(slot.b_connected, false);
+            EXPECT_EQ(slot.t_sqlca, nullptr);
+            EXPECT_EQ(w->focused(), &w->sle_usrid);
+        } else {
+            EXPECT_EQ(slot.b_connected, true);
+            ASSERT_NE(slot.t_sqlca, nullptr);
+            EXPECT_TRUE(slot.t_sqlca->IsConnected());
+            EXPECT_EQ(w->focused(), &w->sle_passwd);
+        }
+        const bool failed_install = std::string(s.install_result) == "failed" &&
+                                    host.called("w_install tuner_dba");
+        EXPECT_EQ(g.message.StringParm, failed_install ? std::nullopt
+                                                       : std::optional<std::string>(
+                                                             host.called("w_install tuner_dba") ? "ok" : "before"));
+    }
+}
+
+TEST_F(ConnectVersionCheck, AsksWithAConfirmationBoxWhoseFirstButtonGoesOn) {
+    connect("tuner_dba", true);
+    connect::cb_ok_locals l;
+    l.lb_dba_user = true;
+    l.ls_nuvra_version = "nuvra_version_1.0";
+    l.ls_nuvra_base_version = "Not Found";
+    services.answer(1);
+    EXPECT_TRUE(connect::version_check(*w, l));
+    ASSERT_EQ(services.message_boxes.size(), 1u);
+    EXPECT_EQ(services.message_boxes[0].icon, runtime::Icon::Question);
+    EXPECT_EQ(services.message_boxes[0].buttons, runtime::Buttons::OKCancel);
+    EXPECT_EQ(services.message_boxes[0].default_button, 1);
+    EXPECT_EQ(l.ldbl_nuvra_ver, 1.0);
+}
+
+TEST_F(ConnectVersionCheck, NeverRepointsTheSynonym) {
+    install("3.05", "2.0");
+    connect("tuner_dba", true);
+    connect::cb_ok_locals l;
+    l.lb_dba_user = true;
+    l.ls_nuvra_version = "nuvra_version_3.05";
+    l.ls_nuvra_base_version = "nuvra_base_version_2.0";
+    host.upgrade_choice = "";
+    EXPECT_FALSE(connect::version_check(*w, l));
+    EXPECT_EQ(designated_version(), "nuvra_version_3.05");
+}
+
+}  // namespace
+}  // namespace nuvra::version

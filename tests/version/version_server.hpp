@@ -1,0 +1,106 @@
+#pragma once
+// A local server with a DBA account and a plain one, a logon window whose
+// slot 1 is connected to it, and the recording host and scripted services.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "db/interface_registry.hpp"
+#include "db/local_server_admin.hpp"
+#include "db/transaction.hpp"
+#include "logon/w_logon.hpp"
+#include "runtime/scripted_services.hpp"
+#include "session/recording_host.hpp"
+#include "version/installed_versions.hpp"
+
+namespace nuvra::version::testing {
+
+class VersionServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Fresh records, also when a table of cases runs SetUp again.
+        g = session::Globals{};
+        services = runtime::ScriptedServices{};
+        host.calls.clear();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("nuvra-version-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        auto created = db::LocalServerAdmin::create(dir_, "vsrv");
+        ASSERT_TRUE(created) << created.error();
+        admin_.emplace(std::move(*created));
+        ASSERT_TRUE(admin_->add_account("tuner_dba", "secret", db::HashStrength::minimum));
+        ASSERT_TRUE(admin_->grant_role("tuner_dba", "DBA"));
+        ASSERT_TRUE(admin_->add_account("tuner_user", "secret", db::HashStrength::minimum));
+        g.g_product_name = "Tuner";
+        g.g_nuvra_version = 3.1;
+        g.db_interfaces = std::make_shared<db::InterfaceRegistry>(dir_);
+    }
+    void TearDown() override {
+        w.reset();
+        g.g_connection_array = {};
+        admin_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The installed objects; nullopt leaves a synonym out.
+    void install(const std::optional<std::string>& version, const std::optional<std::string>& base) {
+        if (version) {
+            ASSERT_TRUE(admin_->point_synonym("NUVRA_VERSION", "nuvra_version_" + *version));
+        }
+        if (base) {
+            ASSERT_TRUE(admin_->point_synonym("NUVRA_BASE_VERSION", "nuvra_base_version_" + *base));
+        }
+    }
+    void point(const std::string& synonym, const std::string& table) {
+        ASSERT_TRUE(admin_->point_synonym(synonym, table));
+    }
+
+    // Connects slot 1 as the account and opens the window on it.
+    void connect(const std::string& account, bool slot_says_dba) {
+        auto t = std::make_shared<db::Transaction>(*g.db_interfaces);
+        t->DBMS = "O73";
+        t->ServerName = "vsrv";
+        t->LogID = account;
+        t->LogPass = "secret";
+        t->Connect();
+        ASSERT_EQ(t->SQLCode, 0) << t->SQLErrText;
+        auto& slot = g.g_connection_array.at(1);
+        slot.t_sqlca = t;
+        slot.b_connected = true;
+        slot.s_isdba = slot_says_dba ? "YES" : "";
+        w = std::make_unique<logon::w_logon>(session::Environment{g, host, services});
+        w->ii_trans_index = 1;
+        w->sle_usrid.set_text(account);
+    }
+
+    // What the server's NUVRA_VERSION designates now, read on a fresh session.
+    std::string designated_version() {
+        db::Transaction t(*g.db_interfaces);
+        t.DBMS = "O73";
+        t.ServerName = "vsrv";
+        t.LogID = "tuner_user";
+        t.LogPass = "secret";
+        t.Connect();
+        EXPECT_EQ(t.SQLCode, 0) << t.SQLErrText;
+        const std::string name = read_version_names(t).version;
+        t.Disconnect();
+        return name;
+    }
+
+    session::Globals g;
+    runtime::ScriptedServices services;
+    session::RecordingHost host{g};
+    std::unique_ptr<logon::w_logon> w;
+
+private:
+    std::filesystem::path dir_;
+    std::optional<db::LocalServerAdmin> admin_;
+};
+
+}  // namespace nuvra::version::testing
