@@ -1,0 +1,154 @@
+// The library's statement set on a local-server session against the same
+// statements sent straight to SQLite on the same file; connect and password
+// check apart.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/interface_registry.hpp"
+#include "db/local_server_admin.hpp"
+#include "db/oracle_functions.hpp"
+#include "db/password_hash.hpp"
+#include "db/sql_translation.hpp"
+#include "db/transaction.hpp"
+
+namespace {
+
+using namespace nuvra::db;
+
+const std::vector<std::string> kQueries = {
+    "SELECT 'nuvra' ,substr ( value ,1 ,8 ) ,userenv ( 'SESSIONID' ) ,to_char ( sysdate "
+    ",'DD-MON-YYYY HH24:MI:SS' ) FROM sys.v_$parameter WHERE name ='db_name'",
+    "SELECT 'nuvra' ,lower ( substr ( name ,1 ,8 ) ) ,userenv ( 'SESSIONID' ) ,to_char ( "
+    "sysdate ,'DD-MON-YYYY HH24:MI:SS' ) FROM v$database",
+    "SELECT 'nuvra' ,'YES' FROM sys.session_roles WHERE role ='DBA'",
+    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_VERSION'",
+    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_BASE_VERSION'",
+    "SELECT 'nuvra' ,substr ( upper ( banner ) ,1 ,7 ) ,banner FROM sys.v_$version WHERE upper "
+    "( banner ) LIKE '%ORACLE%%.%'",
+    "SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) / 1024 FROM sys.v_$parameter WHERE "
+    "name ='db_block_size'",
+    "SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) FROM sys.v_$parameter WHERE name "
+    "='db_file_multiblock_read_count'",
+    "SELECT internal_user_id FROM sys.v_$session s ,nuvra_user u WHERE ( UPPER ( s.osuser ) "
+    "LIKE UPPER ( u.osuser ) OR u.osuser IS NULL ) AND s.username =u.connect_user AND s.audsid "
+    "=:audsid ",
+    "SELECT 'nuvra' ,'YES' FROM USER_ROLE_PRIVS WHERE GRANTED_ROLE ='NUVRA_USER' ",
+};
+const std::string kAlter = "Alter /* nuvra */ Session Set Timed_statistics = True";
+
+// One server for the whole run, removed at exit.
+struct Server {
+    std::filesystem::path dir;
+    Server() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-bench-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        auto admin = LocalServerAdmin::create(dir, "BENCH");
+        admin->add_account("WB", "WB_pw", HashStrength::minimum);
+        admin->grant_role("WB", "NUVRA_USER");
+        admin->install_objects("3.1", "2.0");
+        admin->register_user("WB", std::nullopt, 7);
+    }
+    ~Server() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Server& server() {
+    static Server s;
+    return s;
+}
+
+void fill(Transaction& t) {
+    t.DBMS = "O73";
+    t.ServerName = "BENCH";
+    t.LogID = "WB";
+    t.LogPass = "WB_pw";
+}
+
+void BM_StatementSet_LocalServer(benchmark::State& state) {
+    InterfaceRegistry registry(server().dir);
+    Transaction t(registry);
+    fill(t);
+    t.Connect();
+    std::string session_id;
+    std::string a, b, c, d;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kQueries.size(); ++i) {
+            if (i == 8) {
+                std::optional<long> id;
+                t.SelectInto(kQueries[i], {session_id}, {&id});
+            } else {
+                t.SelectInto(kQueries[i], {&a, &b, &c, &d});
+                if (i == 0) session_id = c;
+            }
+        }
+        benchmark::DoNotOptimize(b);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(kQueries.size()));
+}
+BENCHMARK(BM_StatementSet_LocalServer);
+
+// The same statements, already translated, prepared and stepped on a plain
+// SQLite connection: no authorizer, no rights, no conversion into targets.
+void BM_StatementSet_PlainSqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((server().dir / "BENCH.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    SessionContext context{1, "WB", "bench"};
+    register_oracle_functions(db, &context);
+    std::vector<std::string> sql;
+    for (const auto& q : kQueries) sql.push_back(translate(q)->sqlite_sql);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < sql.size(); ++i) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, sql[i].c_str(), -1, &stmt, nullptr);
+            if (i == 8) sqlite3_bind_text(stmt, 1, "1", -1, SQLITE_STATIC);
+            while (sqlite3_step(stmt) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(sql.size()));
+}
+BENCHMARK(BM_StatementSet_PlainSqlite);
+
+// The session statement writes the setting to the server file (a commit).
+void BM_AlterSession_LocalServer(benchmark::State& state) {
+    InterfaceRegistry registry(server().dir);
+    Transaction t(registry);
+    fill(t);
+    t.Connect();
+    for (auto _ : state) t.ExecuteImmediate(kAlter);
+}
+BENCHMARK(BM_AlterSession_LocalServer)->Unit(benchmark::kMicrosecond);
+
+void BM_ConnectDisconnect(benchmark::State& state) {
+    InterfaceRegistry registry(server().dir);
+    for (auto _ : state) {
+        Transaction t(registry);
+        fill(t);
+        t.Connect();
+        t.Disconnect();
+    }
+}
+BENCHMARK(BM_ConnectDisconnect)->Unit(benchmark::kMicrosecond);
+
+void BM_PasswordCheck(benchmark::State& state) {
+    const auto strength = static_cast<HashStrength>(state.range(0));
+    const auto hash = hash_password("WB_pw", strength);
+    for (auto _ : state) benchmark::DoNotOptimize(verify_password(*hash, "WB_pw"));
+    state.SetLabel(strength == HashStrength::minimum ? "minimum" : "interactive");
+}
+BENCHMARK(BM_PasswordCheck)
+    ->Arg(static_cast<int>(HashStrength::minimum))
+    ->Arg(static_cast<int>(HashStrength::interactive))
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,113 @@
+// The workbench program. For now it runs only headless: a script on standard
+// input drives the library's windows and what a person would see is printed.
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "db/interface_registry.hpp"
+#include "session/globals.hpp"
+#include "ui/headless/headless_host.hpp"
+#include "ui/headless/headless_services.hpp"
+#include "ui/headless/script_runner.hpp"
+
+namespace {
+
+constexpr std::string_view usage =
+    "usage: nuvra-workbench --headless [--dir DIR] [--version V] [--ini NAME]\n"
+    "  --headless     run the script on standard input and print what a person would see\n"
+    "  --dir DIR      the workbench directory: INI file, help file, local servers in DIR/servers\n"
+    "                 (default: the current directory)\n"
+    "  --version V    the client's version number (default 3.1)\n"
+    "  --ini NAME     the INI file's name in DIR (default nuvra.ini)\n"
+    "  --help         this text\n";
+
+struct Options {
+    bool headless = false;
+    std::string dir = ".";
+    double version = 3.1;
+    std::string ini = "nuvra.ini";
+};
+
+std::optional<double> parse_version(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+// The options, or the exit code when the program must stop.
+std::variant<Options, int> parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool takes_value = arg == "--dir" || arg == "--version" || arg == "--ini";
+        if (takes_value && i + 1 >= argc) {
+            std::cerr << "nuvra-workbench: " << arg << " needs a value\n" << usage;
+            return 2;
+        }
+        if (arg == "--help") {
+            std::cout << usage;
+            return 0;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--dir") {
+            options.dir = argv[++i];
+        } else if (arg == "--version") {
+            const auto version = parse_version(argv[++i]);
+            if (!version) {
+                std::cerr << "nuvra-workbench: --version needs a number such as 3.1\n";
+                return 2;
+            }
+            options.version = *version;
+        } else if (arg == "--ini") {
+            options.ini = argv[++i];
+            if (options.ini.empty() || options.ini.find('/') != std::string::npos) {
+                std::cerr << "nuvra-workbench: --ini needs a file name without a directory\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "nuvra-workbench: unknown option " << arg << '\n' << usage;
+            return 2;
+        }
+    }
+    if (!options.headless) {
+        std::cerr << "nuvra-workbench: this build has no windows yet; run it with --headless\n"
+                  << usage;
+        return 2;
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace headless = nuvra::ui::headless;
+    const auto parsed = parse(argc, argv);
+    if (const int* code = std::get_if<int>(&parsed)) return *code;
+    const Options& options = std::get<Options>(parsed);
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.dir, ec)) {
+        std::cerr << "nuvra-workbench: " << options.dir << " is no directory\n";
+        return 2;
+    }
+
+    nuvra::session::Globals g;
+    g.g_directory_name = options.dir.ends_with('/') ? options.dir : options.dir + "/";
+    g.g_ini_file = options.ini;
+    g.g_product_name = "Nuvra";
+    g.g_nuvra_version = options.version;
+    g.gs_product_release = " R1";
+    g.db_interfaces =
+        std::make_shared<nuvra::db::InterfaceRegistry>(g.g_directory_name + "servers");
+
+    headless::HeadlessServices services(std::cout);
+    headless::HeadlessHost host(g, std::cout, services.answers());
+    headless::ScriptRunner runner(g, host, services, std::cout);
+    return runner.run(std::cin, std::cerr);
+}

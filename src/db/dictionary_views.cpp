@@ -1,0 +1,51 @@
+#include "db/dictionary_views.hpp"
+
+#include <array>
+
+#include "db/sql_tokens.hpp"
+
+namespace nuvra::db {
+namespace {
+
+// nuvra_session_user() and userenv() answer for the session that runs the
+// query, so the same views show each session its own roles.
+constexpr std::array<DictionaryView, 7> kViews{{
+    {"V_$PARAMETER", "sys_v_parameter",
+     "SELECT p.name AS name, coalesce(s.value, p.value) AS value FROM srv_parameter p "
+     "LEFT JOIN srv_session_setting s ON s.session_id = userenv('SESSIONID') AND s.name = p.name"},
+    {"V_$DATABASE", "sys_v_database", "SELECT name, created FROM srv_database"},
+    {"SESSION_ROLES", "sys_session_roles",
+     "SELECT role FROM srv_role_grant WHERE account = nuvra_session_user()"},
+    {"ALL_SYNONYMS", "sys_all_synonyms",
+     "SELECT owner, synonym_name, table_owner, table_name, NULL AS db_link FROM srv_synonym"},
+    {"V_$VERSION", "sys_v_version", "SELECT banner FROM srv_banner ORDER BY line_no"},
+    {"V_$SESSION", "sys_v_session",
+     "SELECT session_id AS sid, session_id AS audsid, username, osuser, machine, program, "
+     "'ACTIVE' AS status, logon_time FROM srv_session"},
+    {"USER_ROLE_PRIVS", "sys_user_role_privs",
+     "SELECT account AS username, role AS granted_role, 'NO' AS admin_option, "
+     "'YES' AS default_role, 'NO' AS os_granted FROM srv_role_grant "
+     "WHERE account = nuvra_session_user()"},
+}};
+
+}  // namespace
+
+std::span<const DictionaryView> dictionary_views() { return kViews; }
+
+const DictionaryView* find_dictionary_view(std::string_view oracle_name) {
+    std::string key = upper(oracle_name);
+    if (key.starts_with("SYS.")) key.erase(0, 4);
+    if (key.starts_with("V$")) key.replace(0, 2, "V_$");
+    for (const auto& view : kViews)
+        if (view.key == key) return &view;
+    return nullptr;
+}
+
+const DictionaryView* find_dictionary_view_by_sqlite_name(std::string_view sqlite_name) {
+    const std::string name = upper(sqlite_name);
+    for (const auto& view : kViews)
+        if (upper(view.sqlite_name) == name) return &view;
+    return nullptr;
+}
+
+}  // namespace nuvra::db

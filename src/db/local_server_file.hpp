@@ -1,0 +1,35 @@
+#pragma once
+// Where a local server lives and what its file holds.
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "db/sqlite_handle.hpp"
+#include "db/value.hpp"
+
+namespace nuvra::db {
+
+// Letters, digits, '_', '-' and '.', without "..": a name that cannot leave
+// the servers' directory or mean anything to a shell.
+bool valid_server_name(std::string_view name);
+
+// The file of the server a connect string names (a leading "@" is dropped).
+// Unsafe names fail like unknown ones, with ORA-12154.
+std::expected<std::filesystem::path, DbError> server_file(const std::filesystem::path& dir,
+                                                          std::string_view connect_string);
+
+// The engine's own tables and the views it answers the dictionary with.
+std::string server_schema_sql();
+
+// Tables and views no session may write or drop, and (except through a
+// dictionary view) read.
+bool is_engine_object(std::string_view name);
+
+// Opens an existing server file for reading and writing, with the settings
+// every connection to it uses. Fails with ORA-12154 when there is no such
+// server and ORA-01034 when the file is damaged or not a server.
+std::expected<SqliteDb, DbError> open_server_file(const std::filesystem::path& dir,
+                                                  std::string_view connect_string);
+
+}  // namespace nuvra::db

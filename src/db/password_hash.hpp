@@ -1,0 +1,20 @@
+#pragma once
+// Account passwords as libsodium's crypto_pwhash_str strings. The string
+// carries its own cost parameters, so verifying needs nothing else.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nuvra::db {
+
+enum class HashStrength {
+    interactive,  // libsodium's interactive limits: the default for real accounts
+    moderate,
+    minimum,      // the lowest limits libsodium allows: for tests and benchmarks only
+};
+
+// nullopt when libsodium cannot be initialised or runs out of memory.
+std::optional<std::string> hash_password(std::string_view password, HashStrength strength);
+bool verify_password(const std::string& hash, std::string_view password);
+
+}  // namespace nuvra::db
