@@ -1,0 +1,36 @@
+// Takes a connection slot down again and repairs the host's slot numbers.
+#include "logon/w_logon.hpp"
+
+namespace nuvra::logon {
+
+void w_logon::wf_disconnect(int ai_trans_index) {
+    session::Globals& g = env.g;
+
+    if (ai_trans_index >= 1) {
+        session::s_instance& slot = g.g_connection_array.at(ai_trans_index);
+        if (slot.t_sqlca) slot.t_sqlca->Disconnect();
+        slot.t_sqlca.reset();
+    }
+    g.gb_successful_connect = false;
+    if (ai_trans_index >= 1) g.g_connection_array.at(ai_trans_index).b_connected = false;
+    g.gi_default_trans_index = ii_existing_trans_index;
+
+    if (g.gi_connections < 1) {
+        env.host.f_set_menu_status("disconnected");
+        if (env.host.w_switch_connection_is_valid()) env.host.w_switch_connection_close();
+        return;
+    }
+
+    const long upper = g.g_connection_array.UpperBound();
+    g.gi_default_trans_index = static_cast<int>(upper);
+    for (long i = upper; i >= 1; --i) {
+        if (g.g_connection_array.get(i).b_connected.value_or(false)) {
+            g.gi_default_trans_index = static_cast<int>(i);
+            break;
+        }
+    }
+    if (env.host.w_switch_connection_is_valid())
+        env.host.w_switch_connection_ue_build_instance_list();
+}
+
+}  // namespace nuvra::logon

@@ -1,0 +1,101 @@
+// The open event of the Connect dialog.
+#include <any>
+#include <optional>
+
+#include "logon/w_logon.hpp"
+#include "runtime/profile.hpp"
+#include "runtime/strings.hpp"
+#include "session/s_logon_params.hpp"
+
+namespace nuvra::logon {
+
+namespace {
+
+std::optional<session::s_logon_params> take_logon_params(runtime::Message& message) {
+    std::optional<session::s_logon_params> params;
+    if (const auto* passed = std::any_cast<session::s_logon_params>(&message.PowerObjectParm))
+        params = *passed;
+    message.PowerObjectParm.reset();
+    return params;
+}
+
+}  // namespace
+
+void w_logon::open() {
+    session::Globals& g = env.g;
+
+    env.host.fn_move_to_center(*this);
+
+    const std::optional<session::s_logon_params> lstr_connectinfo =
+        take_logon_params(g.message);
+
+    st_product_name.set_text(g.g_product_name);
+
+    std::string ls_versiondisplay;
+    if (g.g_nuvra_version)
+        ls_versiondisplay = runtime::String(*g.g_nuvra_version, "##0.0", g.decimal_separator);
+    ls_versiondisplay += g.gs_product_release;
+    st_product_version.set_text(g.gs_product_status + "Version " + ls_versiondisplay);
+
+    const std::string ini = g.ini_path();
+    std::string last_instance;
+    if (runtime::FileExists(ini)) {
+        last_instance = runtime::ProfileString(ini, "Logon", "Database", "None");
+    } else {
+        runtime::CreateEmptyFile(ini);
+        runtime::SetProfileString(ini, "Logon", "Database", "");
+        runtime::SetProfileString(ini, "Logon", "ServerString", "");
+    }
+
+    if (g.g_instance_nbr >= 1) {
+        for (int index = 1; index <= g.g_instance_nbr; ++index)
+            ddlb_instance.AddItem(g.g_instance.get(index));
+
+        if (last_instance != "None") {
+            const int li_index = g.g_instance_index != 0
+                                     ? g.g_instance_index
+                                     : ddlb_instance.FindItem(last_instance, 0);
+            if (li_index >= 1) {
+                ddlb_instance.SelectItem(li_index);
+                sle_server.set_text(g.g_connect.get(li_index));
+                if (g.g_user.UpperBound() < li_index) {
+                    g.g_user.set(li_index, "");
+                    g.g_passwrd.set(li_index, "");
+                } else if (!g.g_user.get(li_index).empty()) {
+                    cbx_1.set_checked(true);
+                    sle_usrid.set_text(g.g_user.get(li_index));
+                    sle_passwd.set_text(g.g_passwrd.get(li_index));
+                }
+                g.g_instance_index = li_index;
+            } else {
+                g.g_instance_index = 1;
+            }
+        }
+    } else {
+        g.g_instance_index = 1;
+    }
+
+    sle_usrid.SetFocus();
+
+    if (!lstr_connectinfo) return;
+
+    ii_trans_index = lstr_connectinfo->i_trans_index;
+    const std::string& server = lstr_connectinfo->s_server;
+    sle_server.set_text(runtime::Left(server, 1) == "@" ? runtime::Mid(server, 2) : server);
+
+    const int li_index = ddlb_instance.FindItem(lstr_connectinfo->s_instance, 0);
+    if (li_index >= 1)
+        ddlb_instance.SelectItem(li_index);
+    else
+        ddlb_instance.AddItem(lstr_connectinfo->s_instance);
+
+    if (!lstr_connectinfo->s_username.empty()) sle_usrid.set_text(lstr_connectinfo->s_username);
+
+    const session::s_instance slot = g.g_connection_array.get(ii_trans_index);
+    if (slot.b_connected.value_or(false))
+        sle_passwd.set_text(slot.t_sqlca ? slot.t_sqlca->LogPass : std::string());
+    else
+        sle_passwd.SetFocus();
+}
+
+}  // namespace nuvra::logon

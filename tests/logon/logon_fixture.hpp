@@ -1,0 +1,84 @@
+#pragma once
+// A Connect dialog over a fresh workbench directory, a recording host and
+// scripted services.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <stdlib.h>
+
+#include "db/local_server_admin.hpp"
+#include "db/transaction.hpp"
+#include "logon/w_logon.hpp"
+#include "runtime/scripted_services.hpp"
+#include "session/globals.hpp"
+#include "session/recording_host.hpp"
+
+namespace nuvra::logon::test {
+
+class LogonFixture : public ::testing::Test {
+protected:
+    LogonFixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-logon-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+        EXPECT_FALSE(dir.empty());
+        g.g_directory_name = dir.string() + "/";
+        g.g_ini_file = "nuvra.ini";
+        g.g_product_name = "Nuvra";
+        g.g_nuvra_version = 3.1;
+        g.gs_product_release = " R1";
+        g.db_interfaces = std::make_shared<db::InterfaceRegistry>(dir / "servers");
+    }
+    ~LogonFixture() override {
+        window.reset();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+
+    w_logon& make_window() {
+        window = std::make_unique<w_logon>(session::Environment{g, host, services});
+        return *window;
+    }
+
+    void write_ini(const std::string& text) {
+        std::ofstream(g.ini_path(), std::ios::binary) << text;
+    }
+
+    void remember(const std::string& name, const std::string& connect) {
+        const int n = ++g.g_instance_nbr;
+        g.g_instance.set(n, name);
+        g.g_connect.set(n, connect);
+    }
+
+    // A transaction connected to a local server as SCOTT/tiger.
+    std::shared_ptr<db::Transaction> connected_transaction() {
+        if (!server_made) {
+            auto admin = db::LocalServerAdmin::create(dir / "servers", "orcl");
+            EXPECT_TRUE(admin.has_value());
+            if (admin) {
+                EXPECT_TRUE(admin->add_account("scott", "tiger", db::HashStrength::minimum));
+            }
+            server_made = true;
+        }
+        auto t = std::make_shared<db::Transaction>(*g.db_interfaces);
+        t->DBMS = "O73";
+        t->ServerName = "orcl";
+        t->LogID = "scott";
+        t->LogPass = "tiger";
+        t->Connect();
+        EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+        return t;
+    }
+
+    std::filesystem::path dir;
+    session::Globals g;
+    session::RecordingHost host{g};
+    runtime::ScriptedServices services;
+    std::unique_ptr<w_logon> window;
+    bool server_made = false;
+};
+
+}  // namespace nuvra::logon::test

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "logon_fixture.hpp"
+
+namespace nuvra::logon::test {
+namespace {
+
+// Three remembered instances; DEV has no connect string, TEST no user or password.
+class EventsTest : public LogonFixture {
+protected:
+    EventsTest() {
+        write_ini("[Logon]\nDatabase=None\n");
+        remember("ORCL", "orcl_srv");
+        remember("TEST", "test_srv");
+        remember("DEV", "");
+        g.g_connect = {"orcl_srv", "test_srv"};
+        g.g_user = {"scott", ""};
+        g.g_passwrd = {"tiger", ""};
+        g.g_instance_index = 0;
+        make_window().open();
+    }
+
+    void type_fields(const std::string& server, const std::string& user,
+                     const std::string& password) {
+        window->sle_server.set_text(server);
+        window->sle_usrid.set_text(user);
+        window->sle_passwd.set_text(password);
+    }
+
+    void pick(int position) {
+        window->ddlb_instance.SelectItem(position);
+        window->ddlb_instance_selectionchanged(position);
+    }
+
+    long count(const std::string& call) const {
+        return std::count(host.calls.begin(), host.calls.end(), call);
+    }
+};
+
+struct SelectionCase {
+    int pick;
+    const char* server;
+    const char* user;
+    const char* password;
+    int instance_index;
+};
+
+TEST_F(EventsTest, SelectingAnInstanceFillsWhatIsRemembered) {
+    const SelectionCase cases[] = {
+        {1, "orcl_srv", "scott", "tiger", 1},      // everything remembered
+        {2, "test_srv", "typed", "typedpw", 2},    // empty user keeps what was typed
+        {3, "typed_srv", "typed", "typedpw", 7},   // beyond g_connect: nothing changes
+    };
+    for (const SelectionCase& c : cases) {
+        SCOPED_TRACE(c.pick);
+        type_fields("typed_srv", "typed", "typedpw");
+        g.g_instance_index = 7;
+        pick(c.pick);
+        EXPECT_EQ(window->sle_server.text(), c.server);
+        EXPECT_EQ(window->sle_usrid.text(), c.user);
+        EXPECT_EQ(window->sle_passwd.text(), c.password);
+        EXPECT_EQ(g.g_instance_index, c.instance_index);
+        EXPECT_FALSE(window->cbx_1.checked());
+    }
+}
+
+TEST_F(EventsTest, SelectionWithUserArrayShorterKeepsTypedUser) {
+    g.g_user = {"scott"};
+    g.g_passwrd = {"tiger", "secret"};
+    type_fields("typed_srv", "typed", "typedpw");
+    pick(2);
+    EXPECT_EQ(window->sle_server.text(), "test_srv");
+    EXPECT_EQ(window->sle_usrid.text(), "typed");
+    EXPECT_EQ(window->sle_passwd.text(), "typedpw");  // the user array decides
+    EXPECT_EQ(g.g_instance_index, 2);
+}
+
+TEST_F(EventsTest, EntryFieldsSelectTheirWholeTextOnFocus) {
+    type_fields("server_text", "user", "pw");
+    for (runtime::Control* field : {&window->sle_server, &window->sle_usrid, &window->sle_passwd}) {
+        SCOPED_TRACE(field->name());
+        field->SetFocus();
+        EXPECT_EQ(field->selected_start(), 1);
+        EXPECT_EQ(field->selected_length(), static_cast<int>(field->text().size()));
+    }
+    window->cbx_1.SetFocus();  // other controls leave selections alone
+    EXPECT_EQ(window->cbx_1.selected_length(), 0);
+}
+
+TEST_F(EventsTest, HelpOpensTheHelpFileAtItsTopic) {
+    window->click(window->cb_1);
+    ASSERT_EQ(services.help_calls.size(), 1u);
+    const runtime::HelpCall& call = services.help_calls.front();
+    EXPECT_EQ(call.owner, host.main_handle);
+    EXPECT_EQ(call.file, g.g_directory_name + "Nuvra3.hlp");
+    EXPECT_EQ(call.command, 1);
+    EXPECT_EQ(call.data, 2105);
+    EXPECT_FALSE(window->closed());
+}
+
+TEST_F(EventsTest, CancelClosesWithMinusOne) {
+    for (int connections : {0, 2}) {
+        SCOPED_TRACE(connections);
+        make_window().open();
+        host.calls.clear();
+        g.gi_connections = connections;
+        g.message.DoubleParm.reset();
+        window->click(window->cb_cancel);
+        EXPECT_TRUE(window->closed());
+        EXPECT_EQ(window->result(), -1);
+        EXPECT_EQ(g.message.DoubleParm, -1);
+        EXPECT_EQ(count("f_set_menu_status disconnected"), connections == 0 ? 1 : 0);
+        EXPECT_EQ(host.calls.size(), connections == 0 ? 1u : 0u);  // no slot is touched
+    }
+}
+
+TEST_F(EventsTest, SetupClosesTheWindowBeforeTheInstanceSetupOpens) {
+    bool closed_when_setup_opened = false;
+    window->close_observer = [&](double) { closed_when_setup_opened = count("m_instance.clicked") == 0; };
+    window->click(window->cb_define);
+    EXPECT_TRUE(window->closed());
+    EXPECT_EQ(window->result(), -1);
+    EXPECT_TRUE(closed_when_setup_opened);
+    EXPECT_EQ(count("m_instance.clicked"), 0);
+    EXPECT_EQ(services.run_posted(), 1);
+    EXPECT_EQ(count("m_instance.clicked"), 1);
+    EXPECT_EQ(host.calls.back(), "m_instance.clicked");
+}
+
+}  // namespace
+}  // namespace nuvra::logon::test

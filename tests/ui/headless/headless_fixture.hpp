@@ -1,0 +1,57 @@
+#pragma once
+// A headless front end over a fresh workbench directory; scripts run in-process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "session/globals.hpp"
+#include "ui/headless/headless_host.hpp"
+#include "ui/headless/headless_services.hpp"
+#include "ui/headless/script_runner.hpp"
+
+namespace nuvra::ui::headless::test {
+
+class HeadlessFixture : public ::testing::Test {
+protected:
+    HeadlessFixture() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "nuvra-headless-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) dir = pattern;
+        EXPECT_FALSE(dir.empty());
+        g.g_directory_name = dir.string() + "/";
+        g.g_ini_file = "nuvra.ini";
+        g.g_nuvra_version = 3.1;
+        g.gs_product_release = " R1";
+        g.db_interfaces = std::make_shared<db::InterfaceRegistry>(dir / "servers");
+    }
+    ~HeadlessFixture() override {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+
+    // Runs a script; the printed lines, and the exit status in status.
+    std::vector<std::string> run(const std::string& script) {
+        std::istringstream in(script);
+        status = runner.run(in, err);
+        std::vector<std::string> lines;
+        std::istringstream printed(out.str());
+        for (std::string line; std::getline(printed, line);) lines.push_back(line);
+        out.str("");
+        return lines;
+    }
+
+    std::filesystem::path dir;
+    session::Globals g;
+    std::ostringstream out, err;
+    HeadlessServices services{out};
+    HeadlessHost host{g, out, services.answers()};
+    ScriptRunner runner{g, host, services, out};
+    int status = -1;
+};
+
+}  // namespace nuvra::ui::headless::test
