@@ -1,0 +1,21 @@
+#pragma once
+// The workbench's help file: plain text in sections headed by a context
+// number in brackets ("[2105]"), each followed by its topic's text.
+#include <optional>
+#include <string>
+
+namespace nuvra::host {
+
+enum class HelpLookup { found, no_file, no_topic };
+
+struct HelpTopic {
+    HelpLookup result = HelpLookup::no_file;
+    std::string title;  // the topic's first line
+    std::string text;   // the rest, trimmed of blank lines at either end
+};
+
+HelpTopic find_help_topic(const std::string& path, long context);
+// The help file start-up writes when the directory has none.
+const std::string& default_help_text();
+
+}  // namespace nuvra::host

@@ -1,0 +1,84 @@
+#include "host/key_file.hpp"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace nuvra::host {
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string why(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Writes a new key beside the target and links it into place, so the file
+// appears whole or not at all, and a key another process made first wins.
+std::expected<void, std::string> create_key(const std::filesystem::path& path) {
+    if (sodium_init() < 0) return std::unexpected("libsodium cannot be initialised");
+    FileKey key;
+    randombytes_buf(key.data(), key.size());
+    std::string temp = path.string() + ".XXXXXX";
+    const int raw = ::mkstemp(temp.data());
+    if (raw < 0) return std::unexpected(why("Cannot create", path));
+    Fd fd(raw);
+    ::fchmod(fd.get(), S_IRUSR | S_IWUSR);
+    const bool written = ::write(fd.get(), key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
+                         ::fsync(fd.get()) == 0;
+    sodium_memzero(key.data(), key.size());
+    if (!written) {
+        auto error = why("Cannot write", path);
+        ::unlink(temp.c_str());
+        return std::unexpected(error);
+    }
+    const int linked = ::link(temp.c_str(), path.c_str());
+    const int link_errno = errno;
+    ::unlink(temp.c_str());
+    if (linked != 0 && link_errno != EEXIST) {
+        errno = link_errno;
+        return std::unexpected(why("Cannot create", path));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::expected<FileKey, std::string> load_key(const std::filesystem::path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0) return std::unexpected(why("Cannot open", path));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != static_cast<off_t>(FileKey{}.size()))
+        return std::unexpected("The key file " + path.string() + " is not a key file");
+    FileKey key;
+    if (::read(fd.get(), key.data(), key.size()) != static_cast<ssize_t>(key.size()))
+        return std::unexpected(why("Cannot read", path));
+    return key;
+}
+
+std::expected<FileKey, std::string> load_or_create_key(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        if (auto created = create_key(path); !created) return std::unexpected(created.error());
+    }
+    return load_key(path);
+}
+
+}  // namespace nuvra::host

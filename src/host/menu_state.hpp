@@ -1,0 +1,10 @@
+#pragma once
+// The frame's menu state, as f_set_menu_status leaves it.
+namespace nuvra::host {
+
+struct MenuState {
+    bool connected = false;
+    bool batch_shown = false;
+};
+
+}  // namespace nuvra::host

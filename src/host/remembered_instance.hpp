@@ -1,0 +1,14 @@
+#pragma once
+// One remembered instance as the instance set-up edits it.
+#include <string>
+
+namespace nuvra::host {
+
+struct RememberedInstance {
+    std::string name;
+    std::string connect;
+    std::string user;      // empty when not remembered
+    std::string password;  // plain text in memory; encrypted in the INI file
+};
+
+}  // namespace nuvra::host

@@ -1,0 +1,26 @@
+#pragma once
+// The remembered instances in the INI file: names and connect strings in the
+// host's section "Remembered Instances" (keys "count", "name_N", "connect_N"),
+// user IDs and encrypted passwords in the library's section "instance"
+// ("user_N", "passwrd_N").
+#include <string>
+#include <vector>
+
+#include "host/remembered_instance.hpp"
+#include "session/globals.hpp"
+
+namespace nuvra::host {
+
+inline constexpr const char* kRememberedSection = "Remembered Instances";
+
+// Reads every remembered instance; a password that does not decrypt reads as "".
+std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g);
+// Replaces the remembered list in the INI file. Entries past the new end are
+// blanked. False when a write failed.
+bool write_remembered_instances(const session::Globals& g,
+                                const std::vector<RememberedInstance>& list);
+// The host globals g_instance, g_connect, g_user, g_passwrd and g_instance_nbr.
+void load_into_globals(session::Globals& g, const std::vector<RememberedInstance>& list);
+std::vector<RememberedInstance> from_globals(const session::Globals& g);
+
+}  // namespace nuvra::host

@@ -1,0 +1,31 @@
+#pragma once
+// Start-up of the workbench in a directory: the host globals, the remembered
+// instances, the help file, and on the very first start a demo server.
+#include <expected>
+#include <filesystem>
+#include <string>
+
+#include "db/password_hash.hpp"
+#include "session/globals.hpp"
+
+namespace nuvra::host {
+
+struct StartupOptions {
+    std::string ini_file = "nuvra.ini";
+    double client_version = 3.1;
+    double base_version = 3.0;  // of the objects installed on the demo server
+    db::HashStrength hash_strength = db::HashStrength::interactive;  // demo accounts
+};
+
+struct StartupReport {
+    bool demo_created = false;
+    std::string demo_problem;  // why the demo server could not be made; start-up goes on
+};
+
+// Fills the globals from the directory. Fails (with a reason) only when the
+// directory or the INI file cannot be used at all.
+std::expected<StartupReport, std::string> startup(session::Globals& g,
+                                                  const std::filesystem::path& dir,
+                                                  const StartupOptions& options = {});
+
+}  // namespace nuvra::host

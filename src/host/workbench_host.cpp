@@ -1,0 +1,83 @@
+#include "host/workbench_host.hpp"
+
+#include <algorithm>
+
+#include "host/advisor.hpp"
+#include "host/help_file.hpp"
+#include "host/preferences.hpp"
+#include "host/scramble.hpp"
+#include "runtime/strings.hpp"
+
+namespace nuvra::host {
+
+WorkbenchHost::WorkbenchHost(session::Globals& g, runtime::Services& services, HostUi& ui,
+                             HostSettings settings)
+    : g_(g), services_(services), ui_(ui), settings_(settings), switch_connection_(g, ui) {}
+
+void WorkbenchHost::fn_move_to_center(runtime::Window& window) {
+    window.geometry.x = std::max(0, (settings_.screen_width - window.geometry.width) / 2);
+    window.geometry.y = std::max(0, (settings_.screen_height - window.geometry.height) / 2);
+}
+
+void WorkbenchHost::set_screen_units(int width, int height) {
+    if (width > 0 && height > 0) {
+        settings_.screen_width = width;
+        settings_.screen_height = height;
+    }
+}
+
+void WorkbenchHost::f_set_menu_status(const std::string& status) {
+    if (status == "connected") {
+        menu_.connected = true;
+    } else if (status == "disconnected") {
+        menu_.connected = false;
+        menu_.batch_shown = false;
+    } else if (status == "showbatch") {
+        menu_.batch_shown = true;
+    } else if (status == "hidebatch") {
+        menu_.batch_shown = false;
+    } else {
+        return;  // not a state of these menus
+    }
+    ui_.menu_status(menu_);
+}
+
+void WorkbenchHost::w_switch_connection_ue_build_instance_list() {
+    switch_connection_.ue_build_instance_list();
+}
+
+std::string WorkbenchHost::fn_scramble(const std::string& text, const std::string& code) {
+    // The library passes its fixed code; the host's setting labels the key.
+    (void)code;
+    return scramble(text, g_.scramble_code, key_file());
+}
+
+void WorkbenchHost::fn_get_preferences(int trans_index) { load_preferences(g_, trans_index); }
+
+std::shared_ptr<session::u_orbil> WorkbenchHost::create_u_orbil() {
+    return std::make_shared<Advisor>(
+        advisor_version_text(g_.g_nuvra_version.value_or(0), g_.decimal_separator));
+}
+
+void WorkbenchHost::show_help(long owner, const std::string& file, int command, long data) {
+    (void)owner;
+    constexpr int kHelpQuit = 2;  // WinHelp's HELP_QUIT: nothing to close here
+    if (command == kHelpQuit) return;
+    const std::string title = g_.g_product_name + " Help";
+    const HelpTopic topic = find_help_topic(file, data);
+    switch (topic.result) {
+        case HelpLookup::found:
+            ui_.show_help_topic(topic.title.empty() ? title : topic.title, topic.text);
+            return;
+        case HelpLookup::no_file:
+            services_.MessageBox(title, "The help file " + file + " cannot be found or read.",
+                                 runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
+            return;
+        case HelpLookup::no_topic:
+            services_.MessageBox(title, "The help file " + file + " has no topic " + runtime::String(data) + ".",
+                                 runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
+            return;
+    }
+}
+
+}  // namespace nuvra::host

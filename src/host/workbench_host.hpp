@@ -1,0 +1,83 @@
+#pragma once
+// The workbench: every operation the logon library asks of its host, and the
+// host-level operations a person uses (switch, disconnect, instance set-up,
+// help). Toolkit-free; a front end shows it through HostUi.
+#include <string>
+#include <vector>
+
+#include "host/host_settings.hpp"
+#include "host/host_ui.hpp"
+#include "host/menu_state.hpp"
+#include "host/remembered_instance.hpp"
+#include "host/w_switch_connection.hpp"
+#include "runtime/services.hpp"
+#include "session/globals.hpp"
+#include "session/host_ops.hpp"
+
+namespace nuvra::host {
+
+class WorkbenchHost : public session::HostOps {
+public:
+    WorkbenchHost(session::Globals& g, runtime::Services& services, HostUi& ui,
+                  HostSettings settings = {});
+
+    // The library's host operations.
+    void fn_move_to_center(runtime::Window& window) override;
+    void f_set_menu_status(const std::string& status) override;
+    long w_main_handle() override { return kMainHandle; }
+    bool w_switch_connection_is_valid() override { return switch_connection_.is_valid(); }
+    void w_switch_connection_ue_build_instance_list() override;
+    void w_switch_connection_close() override { switch_connection_.close(); }
+    void m_instance_clicked() override;
+    // Installs through the default slot: the logon makes the new slot the
+    // default before its version check runs.
+    void open_w_install(const std::string& user_id) override;
+    std::string open_w_upgrade() override;
+    int fn_upgrade_server(double installed_version, int trans_index) override;
+    std::string fn_scramble(const std::string& text, const std::string& code) override;
+    void fn_get_preferences(int trans_index) override;
+    std::shared_ptr<session::u_orbil> create_u_orbil() override;
+    long fn_orbil_startup() override { return 0; }
+
+    // What the front ends read.
+    const MenuState& menu_state() const { return menu_; }
+    const w_switch_connection& connection_list() const { return switch_connection_; }
+
+    // A person's operations.
+    void open_connection_list() { switch_connection_.open(); }
+    // Makes a connected slot the active one; false for any other slot.
+    bool switch_connection(int trans_index);
+    // Disconnects a connected slot and repairs the slot numbers, menus and
+    // connection list; false when the slot is not connected.
+    bool disconnect(int trans_index);
+    void disconnect_all();
+
+    // The instance set-up: replaces the remembered list (INI file and globals).
+    // False, with a message, for an entry without a name or when the INI file
+    // cannot be written.
+    bool save_instances(const std::vector<RememberedInstance>& list);
+    bool add_instance(const RememberedInstance& instance);
+    bool update_instance(int position, const RememberedInstance& instance);
+    bool remove_instance(int position);
+
+    // The front end's help service calls this: shows the topic `data` of
+    // our help file, or says why it cannot.
+    void show_help(long owner, const std::string& file, int command, long data);
+    // The screen size in layout units, when a front end knows it.
+    void set_screen_units(int width, int height);
+
+    static constexpr long kMainHandle = 1;
+
+private:
+    std::string key_file() const { return g_.g_directory_name + "nuvra.key"; }
+    void repair_after_disconnect(int trans_index);
+
+    session::Globals& g_;
+    runtime::Services& services_;
+    HostUi& ui_;
+    HostSettings settings_;
+    MenuState menu_;
+    w_switch_connection switch_connection_;
+};
+
+}  // namespace nuvra::host

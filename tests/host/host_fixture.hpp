@@ -1,0 +1,119 @@
+#pragma once
+// A workbench started in a fresh temporary directory (with its demo server),
+// its host, scripted services and a test front end; and logons through the
+// real Connect dialog.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/startup.hpp"
+#include "host/workbench_host.hpp"
+#include "logon/w_logon.hpp"
+#include "runtime/scripted_services.hpp"
+#include "test_ui.hpp"
+
+namespace nuvra::host::test {
+
+inline StartupOptions test_options() {
+    StartupOptions options;
+    options.hash_strength = db::HashStrength::minimum;
+    return options;
+}
+
+// One started workbench: the globals and the host over a directory.
+struct Workbench {
+    explicit Workbench(const std::filesystem::path& dir) {
+        auto started = startup(g, dir, test_options());
+        EXPECT_TRUE(started.has_value()) << (started ? "" : started.error());
+        if (started) report = *started;
+    }
+    ~Workbench() { host.disconnect_all(); }
+
+    // A logon through the Connect dialog; returns the dialog's result.
+    double logon(int instance, const std::string& server, const std::string& user,
+                 const std::string& password, bool save = false) {
+        logon::w_logon w(session::Environment{g, host, services});
+        w.open();
+        if (instance > 0) {
+            w.ddlb_instance.SelectItem(instance);
+            w.ddlb_instance_selectionchanged(instance);
+        }
+        w.sle_server.set_text(server);
+        w.sle_usrid.set_text(user);
+        w.sle_passwd.set_text(password);
+        w.cbx_1.set_checked(save);
+        w.cb_ok_clicked();
+        services.run_posted();
+        return w.result().value_or(0);
+    }
+
+    session::Globals g;
+    runtime::ScriptedServices services;
+    TestUi ui;
+    WorkbenchHost host{g, services, ui};
+    StartupReport report;
+};
+
+class HostFixture : public ::testing::Test {
+protected:
+    HostFixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-host-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+        EXPECT_FALSE(dir.empty());
+    }
+    ~HostFixture() override {
+        bench.reset();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    Workbench& start() {
+        bench = std::make_unique<Workbench>(dir);
+        return *bench;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Workbench> bench;
+};
+
+}  // namespace nuvra::host::test
+
+namespace nuvra::host::test {
+
+// A session of its own on a local server, for looking at what a test left there.
+class Look {
+public:
+    Look(session::Globals& g, const std::string& server, const std::string& user,
+         const std::string& password)
+        : t_(*g.db_interfaces) {
+        t_.DBMS = "O73";
+        t_.ServerName = server;
+        t_.LogID = user;
+        t_.LogPass = password;
+        t_.Connect();
+        EXPECT_EQ(t_.SQLCode, 0) << t_.SQLErrText;
+    }
+    ~Look() { t_.Disconnect(); }
+
+    // The table a public synonym designates; "" when there is none.
+    std::string synonym(const std::string& name) {
+        std::string dummy, table;
+        t_.SelectInto("SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='" + name + "'",
+                      {&dummy, &table});
+        return t_.SQLCode == 0 ? table : "";
+    }
+    bool table_exists(const std::string& quoted_name) {
+        long n = 0;
+        t_.SelectInto("SELECT count(*) FROM " + quoted_name, {&n});
+        return t_.SQLCode == 0;
+    }
+    db::Transaction& transaction() { return t_; }
+
+private:
+    db::Transaction t_;
+};
+
+}  // namespace nuvra::host::test

@@ -1,0 +1,127 @@
+// w_install, w_upgrade and fn_upgrade_server against real local servers.
+#include <gtest/gtest.h>
+
+#include "db/local_server_admin.hpp"
+#include "host/server_objects.hpp"
+#include "host_fixture.hpp"
+
+namespace nuvra::host::test {
+namespace {
+
+class InstallTest : public HostFixture {
+protected:
+    // A server "fresh" with a DBA and a plain account, remembered as instance 2.
+    Workbench& start_with_server(const std::optional<std::string>& installed = std::nullopt) {
+        Workbench& w = start();
+        auto admin = db::LocalServerAdmin::create(dir / "servers", "fresh");
+        EXPECT_TRUE(admin) << (admin ? "" : admin.error());
+        EXPECT_TRUE(admin->add_account("dba1", "pw", db::HashStrength::minimum));
+        EXPECT_TRUE(admin->grant_role("dba1", "DBA"));
+        EXPECT_TRUE(admin->add_account("plain", "pw", db::HashStrength::minimum));
+        if (installed) {
+            EXPECT_TRUE(admin->install_objects(*installed, *installed));
+        }
+        EXPECT_TRUE(w.host.add_instance({"Fresh", "fresh", "", ""}));
+        return w;
+    }
+};
+
+TEST_F(InstallTest, InstallOnAFreshServerThenALogonWithoutAQuestion) {
+    Workbench& w = start_with_server();
+    ASSERT_EQ(w.logon(2, "fresh", "dba1", "pw"), 1);
+    EXPECT_TRUE(w.services.message_boxes.empty()) << w.services.message_boxes.front().text;
+    EXPECT_EQ(w.g.message.StringParm, "installed");
+    EXPECT_FALSE(w.ui.progress.empty());
+
+    Look look(w.g, "fresh", "dba1", "pw");
+    EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3.1");
+    EXPECT_EQ(look.synonym("NUVRA_BASE_VERSION"), "nuvra_base_version_3");
+    EXPECT_TRUE(look.table_exists("nuvra_user"));
+
+    w.ui.progress.clear();
+    ASSERT_EQ(w.logon(2, "fresh", "dba1", "pw"), 1);
+    EXPECT_TRUE(w.services.message_boxes.empty());
+    EXPECT_TRUE(w.ui.progress.empty()) << "nothing installed the second time";
+}
+
+TEST_F(InstallTest, TheInstallingUserIsRegistered) {
+    Workbench& w = start_with_server();
+    ASSERT_EQ(w.logon(2, "fresh", "dba1", "pw"), 1);
+    Look look(w.g, "fresh", "dba1", "pw");
+    std::string user;
+    look.transaction().SelectInto("SELECT connect_user FROM nuvra_user WHERE internal_user_id = 1", {&user});
+    EXPECT_EQ(user, "DBA1");
+}
+
+TEST_F(InstallTest, AFailedInstallSaysWhyAndLeavesNothing) {
+    Workbench& w = start_with_server("2.5");
+    // A plain account may make tables but no public synonyms.
+    auto t = std::make_shared<db::Transaction>(*w.g.db_interfaces);
+    t->DBMS = "O73";
+    t->ServerName = "fresh";
+    t->LogID = "plain";
+    t->LogPass = "pw";
+    t->Connect();
+    ASSERT_EQ(t->SQLCode, 0);
+    w.g.g_connection_array.at(1).t_sqlca = t;
+    w.g.gi_default_trans_index = 1;
+
+    w.host.open_w_install("plain");
+    EXPECT_EQ(w.g.message.StringParm, "failed");
+    ASSERT_EQ(w.services.message_boxes.size(), 1u);
+    EXPECT_NE(w.services.message_boxes[0].text.find("ORA-01031"), std::string::npos);
+    Look look(w.g, "fresh", "dba1", "pw");
+    EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_2.5");
+    EXPECT_EQ(look.synonym("NUVRA_BASE_VERSION"), "nuvra_base_version_2.5");
+    EXPECT_FALSE(look.table_exists("\"nuvra_version_3.1\""));
+    EXPECT_FALSE(look.table_exists("\"nuvra_base_version_3\""));
+    t->Disconnect();
+}
+
+TEST_F(InstallTest, UpgradeFromAnOlderInstallationKeepsTheOldTable) {
+    Workbench& w = start_with_server("3");
+    w.ui.upgrade_choice = "UPGRADE";
+    ASSERT_EQ(w.logon(2, "fresh", "dba1", "pw"), 1);
+    Look look(w.g, "fresh", "dba1", "pw");
+    EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3.1");
+    EXPECT_EQ(look.synonym("NUVRA_BASE_VERSION"), "nuvra_base_version_3");
+    EXPECT_TRUE(look.table_exists("\"nuvra_version_3\""));
+    EXPECT_TRUE(look.table_exists("\"nuvra_version_3.1\""));
+    w.ui.upgrade_choice.clear();
+    EXPECT_EQ(w.logon(2, "fresh", "dba1", "pw"), 1) << "no upgrade window the second time";
+}
+
+TEST_F(InstallTest, NoChoiceInTheUpgradeWindowRefusesTheLogon) {
+    Workbench& w = start_with_server("3");
+    w.ui.upgrade_choice = "maybe";
+    EXPECT_EQ(w.host.open_w_upgrade(), "");
+    EXPECT_EQ(w.logon(2, "fresh", "dba1", "pw"), 0);
+    Look look(w.g, "fresh", "dba1", "pw");
+    EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3");
+}
+
+TEST_F(InstallTest, AFailedUpgradeIsNegativeAndPutsEverythingBack) {
+    Workbench& w = start_with_server("3");
+    auto t = std::make_shared<db::Transaction>(*w.g.db_interfaces);
+    t->DBMS = "O73";
+    t->ServerName = "fresh";
+    t->LogID = "plain";
+    t->LogPass = "pw";
+    t->Connect();
+    w.g.g_connection_array.at(3).t_sqlca = t;
+    EXPECT_LT(w.host.fn_upgrade_server(3, 3), 0);
+    EXPECT_EQ(w.services.message_boxes.size(), 1u);
+    Look look(w.g, "fresh", "dba1", "pw");
+    EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3");
+    EXPECT_FALSE(look.table_exists("\"nuvra_version_3.1\""));
+    EXPECT_LT(w.host.fn_upgrade_server(3, 9), 0) << "a slot without a connection";
+    t->Disconnect();
+}
+
+TEST(ServerObjectsTest, UserNamesBecomeSafeLiterals) {
+    EXPECT_EQ(user_literal("scott"), "'SCOTT'");
+    EXPECT_EQ(user_literal("o'brien'); drop table x; --"), "'O''BRIEN''); DROP TABLE X; --'");
+}
+
+}  // namespace
+}  // namespace nuvra::host::test

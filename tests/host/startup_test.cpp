@@ -1,0 +1,85 @@
+#include "host/startup.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "db/local_server_admin.hpp"
+#include "host/demo_server.hpp"
+#include "host_fixture.hpp"
+#include "runtime/profile.hpp"
+
+namespace nuvra::host::test {
+namespace {
+
+using StartupTest = HostFixture;
+
+unsigned mode_of(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST_F(StartupTest, FirstStartFillsTheGlobalsAndMakesTheDemo) {
+    Workbench& w = start();
+    EXPECT_TRUE(w.report.demo_created) << w.report.demo_problem;
+    EXPECT_EQ(w.g.g_directory_name, dir.string() + "/");
+    EXPECT_EQ(w.g.g_ini_file, "nuvra.ini");
+    EXPECT_EQ(w.g.g_product_name, "Nuvra");
+    EXPECT_EQ(w.g.g_nuvra_version, 3.1);
+    EXPECT_EQ(w.g.gs_product_release, " R1");
+    EXPECT_EQ(w.g.scramble_code, "VKMP");
+    ASSERT_EQ(w.g.g_instance_nbr, 1);
+    EXPECT_EQ(w.g.g_instance.get(1), "Demo");
+    EXPECT_EQ(w.g.g_connect.get(1), "demo");
+    EXPECT_TRUE(std::filesystem::exists(dir / "servers" / "demo.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Nuvra3.hlp"));
+    EXPECT_EQ(mode_of(dir / "nuvra.ini"), 0600u);
+    EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Demo", "dba_user", ""), "SYSTEM");
+    EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Demo", "user", ""), "SCOTT");
+}
+
+TEST_F(StartupTest, SecondStartRecreatesNothing) {
+    start();
+    const auto made = std::filesystem::last_write_time(dir / "servers" / "demo.db");
+    Workbench& again = start();
+    EXPECT_FALSE(again.report.demo_created);
+    EXPECT_EQ(again.g.g_instance_nbr, 1);
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "servers" / "demo.db"), made);
+}
+
+TEST_F(StartupTest, ADeletedDemoIsNotMadeAgain) {
+    start();
+    bench.reset();
+    std::filesystem::remove(dir / "servers" / "demo.db");
+    Workbench& again = start();
+    EXPECT_FALSE(again.report.demo_created);
+    EXPECT_FALSE(std::filesystem::exists(dir / "servers" / "demo.db"));
+}
+
+TEST_F(StartupTest, DemoAccountsAreSettingsReadBeforeTheFirstStart) {
+    std::ofstream(dir / "nuvra.ini") << "[Demo]\nuser=ALICE\nuser_password=wonder\n";
+    Workbench& w = start();
+    ASSERT_TRUE(w.report.demo_created) << w.report.demo_problem;
+    EXPECT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 0) << "the default account is not made";
+    EXPECT_EQ(w.logon(1, "demo", "ALICE", "wonder"), 1);
+}
+
+TEST_F(StartupTest, TheDemoUserAndTheDbaCanLogOnWithoutAQuestion) {
+    Workbench& w = start();
+    EXPECT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
+    EXPECT_EQ(w.logon(1, "demo", "SYSTEM", "manager"), 1);
+    EXPECT_TRUE(w.services.message_boxes.empty())
+        << w.services.message_boxes.front().title << ": " << w.services.message_boxes.front().text;
+    EXPECT_EQ(w.g.gi_connections, 2);
+}
+
+TEST_F(StartupTest, AMissingDirectoryIsAClearError) {
+    session::Globals g;
+    const auto started = startup(g, dir / "missing", test_options());
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.error().find("does not exist"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nuvra::host::test
