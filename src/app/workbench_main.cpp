@@ -3,17 +3,14 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "db/interface_registry.hpp"
+#include "host/startup.hpp"
 #include "session/globals.hpp"
-#include "ui/headless/headless_host.hpp"
-#include "ui/headless/headless_services.hpp"
-#include "ui/headless/script_runner.hpp"
+#include "ui/headless/headless_workbench.hpp"
 
 namespace {
 
@@ -86,7 +83,6 @@ std::variant<Options, int> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    namespace headless = nuvra::ui::headless;
     const auto parsed = parse(argc, argv);
     if (const int* code = std::get_if<int>(&parsed)) return *code;
     const Options& options = std::get<Options>(parsed);
@@ -98,16 +94,15 @@ int main(int argc, char** argv) {
     }
 
     nuvra::session::Globals g;
-    g.g_directory_name = options.dir.ends_with('/') ? options.dir : options.dir + "/";
-    g.g_ini_file = options.ini;
-    g.g_product_name = "Nuvra";
-    g.g_nuvra_version = options.version;
-    g.gs_product_release = " R1";
-    g.db_interfaces =
-        std::make_shared<nuvra::db::InterfaceRegistry>(g.g_directory_name + "servers");
+    const auto started = nuvra::host::startup(
+        g, options.dir, {.ini_file = options.ini, .client_version = options.version});
+    if (!started) {
+        std::cerr << "nuvra-workbench: " << started.error() << '\n';
+        return 2;
+    }
+    if (!started->demo_problem.empty())
+        std::cerr << "nuvra-workbench: no demo server: " << started->demo_problem << '\n';
 
-    headless::HeadlessServices services(std::cout);
-    headless::HeadlessHost host(g, std::cout, services.answers());
-    headless::ScriptRunner runner(g, host, services, std::cout);
-    return runner.run(std::cin, std::cerr);
+    nuvra::ui::headless::HeadlessWorkbench workbench(g, std::cout);
+    return workbench.run(std::cin, std::cerr);
 }

@@ -77,6 +77,11 @@ std::expected<StartupReport, std::string> startup(session::Globals& g, const fs:
             auto list = read_remembered_instances(g);
             list.push_back({"Demo", kDemoServer, "", ""});
             write_remembered_instances(g, list);
+            // A first Connect dialog offers the demo, unless a logon is remembered already.
+            if (runtime::ProfileString(ini, "Logon", "Database", "None") == "None") {
+                runtime::SetProfileString(ini, "Logon", "Database", "Demo");
+                runtime::SetProfileString(ini, "Logon", "ServerString", kDemoServer);
+            }
             runtime::SetProfileString(ini, kDemoSection, "created", "1");
             report.demo_created = true;
         } else {

@@ -35,8 +35,9 @@ runtime::Pointer HeadlessServices::SetPointer(runtime::Pointer pointer) {
     return previous;
 }
 
-void HeadlessServices::ShowHelp(long, const std::string& file, int command, long data) {
+void HeadlessServices::ShowHelp(long owner, const std::string& file, int command, long data) {
     out_ << "help " << file << ' ' << command << ' ' << data << '\n';
+    if (help_viewer) help_viewer(owner, file, command, data);
 }
 
 void HeadlessServices::SetMicroHelp(const std::string& text) {

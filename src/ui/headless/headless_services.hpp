@@ -28,6 +28,9 @@ public:
     runtime::Pointer pointer() const { return pointer_; }
     ScriptAnswers& answers() { return answers_; }
 
+    // Shows the help topic once the call is printed (the workbench's help).
+    std::function<void(long owner, const std::string& file, int command, long data)> help_viewer;
+
 private:
     std::ostream& out_;
     runtime::EventQueue posted_;

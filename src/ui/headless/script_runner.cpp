@@ -61,6 +61,8 @@ Error ScriptRunner::dispatch(const std::string& command, std::string_view rest) 
     if (command == "open") return open(rest);
     if (command == "answer") return answer(rest);
     if (command == "choose") return choose(rest);
+    if (command == "connections" || command == "switch" || command == "disconnect")
+        return workbench_command(command, rest);
     if (command == "slots") {
         if (!rest.empty()) return "slots takes no arguments";
         slots();
@@ -190,6 +192,25 @@ Error ScriptRunner::choose(std::string_view rest) {
     auto text = one_text(rest);
     if (!text) return "choose: " + text.error();
     services_.answers().choices.push_back(std::move(*text));
+    return std::nullopt;
+}
+
+Error ScriptRunner::workbench_command(const std::string& command, std::string_view rest) {
+    if (!workbench_) return command + ": no workbench runs behind this script";
+    if (command == "connections") {
+        if (!rest.empty()) return "connections takes no arguments";
+        workbench_->open_connection_list();
+        return std::nullopt;
+    }
+    const auto text = one_text(rest);
+    const auto slot = text ? to_int(*text) : std::nullopt;
+    if (!slot || *slot < 1) return command + " needs a slot number from 1";
+    const bool was_connected = workbench_->menu_state().connected;
+    const bool done = command == "switch" ? workbench_->switch_connection(*slot)
+                                          : workbench_->disconnect(*slot);
+    if (!done) return command + ": slot " + std::to_string(*slot) + " is not connected";
+    out_ << command << "ed " << *slot << '\n';
+    if (was_connected && !workbench_->menu_state().connected) out_ << "menu disconnected\n";
     return std::nullopt;
 }
 

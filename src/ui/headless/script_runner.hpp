@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
 #include "session/globals.hpp"
 #include "session/host_ops.hpp"
@@ -30,6 +31,10 @@ public:
 
     logon::w_logon* window() { return window_.get(); }
 
+    // The workbench behind the run, for what a person does outside the
+    // dialog: the connection list, switching and disconnecting.
+    void set_workbench(host::WorkbenchHost& workbench) { workbench_ = &workbench; }
+
 private:
     std::optional<std::string> dispatch(const std::string& command, std::string_view rest);
     std::optional<std::string> open(std::string_view rest);
@@ -41,6 +46,7 @@ private:
     std::optional<std::string> click(std::string_view rest);
     std::optional<std::string> answer(std::string_view rest);
     std::optional<std::string> choose(std::string_view rest);
+    std::optional<std::string> workbench_command(const std::string& command, std::string_view rest);
     void show();
     void slots();
 
@@ -49,6 +55,7 @@ private:
     HeadlessServices& services_;
     std::ostream& out_;
     std::unique_ptr<logon::w_logon> window_;
+    host::WorkbenchHost* workbench_ = nullptr;
 };
 
 }  // namespace nuvra::ui::headless

@@ -10,9 +10,7 @@
 #include <stdlib.h>
 
 #include "session/globals.hpp"
-#include "ui/headless/headless_host.hpp"
-#include "ui/headless/headless_services.hpp"
-#include "ui/headless/script_runner.hpp"
+#include "ui/headless/headless_workbench.hpp"
 
 namespace nuvra::ui::headless::test {
 
@@ -48,9 +46,10 @@ protected:
     std::filesystem::path dir;
     session::Globals g;
     std::ostringstream out, err;
-    HeadlessServices services{out};
-    HeadlessHost host{g, out, services.answers()};
-    ScriptRunner runner{g, host, services, out};
+    HeadlessWorkbench bench{g, out};
+    HeadlessServices& services = bench.services;
+    HeadlessHost& host = bench.host;
+    ScriptRunner& runner = bench.runner;
     int status = -1;
 };
 

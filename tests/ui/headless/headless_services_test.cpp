@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "session/globals.hpp"
+#include "session/recording_host.hpp"
 #include "ui/headless/headless_host.hpp"
 #include "ui/headless/headless_services.hpp"
 
@@ -39,28 +40,19 @@ TEST(HeadlessServices, PostedEventsWaitForTheRunner) {
     EXPECT_EQ(ran, 2);
 }
 
-TEST(HeadlessHost, NeverPrintsOrStoresThePassword) {
+TEST(HeadlessHost, PrintsEachOperationButNeverThePassword) {
     session::Globals g;
+    session::RecordingHost inner(g);
+    inner.upgrade_choice = "UPGRADE";
+    inner.install_result = "failed";
     std::ostringstream out;
-    ScriptAnswers answers;
-    HeadlessHost host(g, out, answers);
-    const std::string stored = host.fn_scramble("s3cret!", "VKMP");
-    EXPECT_EQ(stored.find("s3cret"), std::string::npos);
-    EXPECT_EQ(out.str(), "host fn_scramble\n");
-}
-
-TEST(HeadlessHost, UpgradeChoicesComeFromTheScriptInTurn) {
-    session::Globals g;
-    std::ostringstream out;
-    ScriptAnswers answers;
-    answers.choices = {"UPGRADE"};
-    HeadlessHost host(g, out, answers);
+    HeadlessHost host(inner, out);
+    host.fn_scramble("s3cret!", "VKMP");
     EXPECT_EQ(host.open_w_upgrade(), "UPGRADE");
-    EXPECT_EQ(host.open_w_upgrade(), "");
-    host.install_result = "failed";
     host.open_w_install("SCOTT");
     EXPECT_EQ(g.message.StringParm, "failed");
-    EXPECT_EQ(out.str(), "host open_w_upgrade UPGRADE\nhost open_w_upgrade \nhost open_w_install SCOTT\n");
+    EXPECT_EQ(out.str(), "host fn_scramble\nhost open_w_upgrade UPGRADE\nhost open_w_install SCOTT\n");
+    EXPECT_EQ(inner.calls, (std::vector<std::string>{"fn_scramble VKMP", "w_upgrade", "w_install SCOTT"}));
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ click cb_cancel
 TEST_F(HeadlessFixture, SetupClosesBeforeTheInstanceSetupRuns) {
     EXPECT_EQ(run("open\nclick cb_define\n"),
               (Lines{"opened Connect", "host fn_move_to_center Connect", "menu disconnected",
-                     "closed -1", "host m_instance_clicked"}));
+                     "closed -1", "host m_instance_clicked",
+                     "instances 0 (set-up cancelled: no input in a script)"}));
     EXPECT_EQ(status, 0) << err.str();
 }
 
@@ -59,12 +60,15 @@ TEST_F(HeadlessFixture, HelpAndFocusLeaveTheWindowOpen) {
         "open\ntype sle_server \"  far away \"\nfocus sle_usrid\nfocus sle_server\nshow\n"
         "click cb_1\nclick cb_cancel\n");
     EXPECT_EQ(status, 0) << err.str();
-    ASSERT_EQ(printed.size(), 14u);
+    ASSERT_EQ(printed.size(), 15u);
     EXPECT_EQ(printed[7], "text sle_server   far away ");
     // The field selects its whole text when it gets the focus.
     EXPECT_EQ(printed[11], "focus sle_server selected 1 11");
     EXPECT_EQ(printed[12], "help " + g.g_directory_name + "Nuvra3.hlp 1 2105");
-    EXPECT_EQ(printed[13], "closed -1");  // connections open: menus untouched
+    // This directory has no help file: the workbench says so.
+    EXPECT_EQ(printed[13], "message-box Nuvra Help | The help file " + g.g_directory_name +
+                               "Nuvra3.hlp cannot be found or read.");
+    EXPECT_EQ(printed[14], "closed -1");  // connections open: menus untouched
 }
 
 TEST_F(HeadlessFixture, ChosenUpgradeOptionReachesTheHost) {

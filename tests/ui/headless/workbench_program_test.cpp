@@ -46,7 +46,9 @@ TEST_F(WorkbenchProgram, RunsAScriptFromStandardInput) {
     EXPECT_EQ(code, 0) << stderr_text;
     EXPECT_NE(stdout_text.find("text st_product_version Version 3.0 R1\n"), std::string::npos)
         << stdout_text;
-    EXPECT_NE(stdout_text.find("selected ddlb_instance 1 ORCL\n"), std::string::npos);
+    // The first start made the demo server and its remembered instance.
+    EXPECT_NE(stdout_text.find("list ddlb_instance Demo | ORCL\n"), std::string::npos);
+    EXPECT_NE(stdout_text.find("selected ddlb_instance 1 Demo\n"), std::string::npos);
     EXPECT_TRUE(stdout_text.ends_with("menu disconnected\nclosed -1\n")) << stdout_text;
     EXPECT_TRUE(std::filesystem::exists(dir / "w.ini"));
     EXPECT_EQ(stderr_text, "");
