@@ -1,6 +1,7 @@
 // The workbench program. For now it runs only headless: a script on standard
 // input drives the library's windows and what a person would see is printed.
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -18,14 +19,14 @@ constexpr std::string_view usage =
     "usage: nuvra-workbench --headless [--dir DIR] [--version V] [--ini NAME]\n"
     "  --headless     run the script on standard input and print what a person would see\n"
     "  --dir DIR      the workbench directory: INI file, help file, local servers in DIR/servers\n"
-    "                 (default: the current directory)\n"
+    "                 (default: ~/.nuvra, made when missing)\n"
     "  --version V    the client's version number (default 3.1)\n"
     "  --ini NAME     the INI file's name in DIR (default nuvra.ini)\n"
     "  --help         this text\n";
 
 struct Options {
     bool headless = false;
-    std::string dir = ".";
+    std::string dir;  // empty: the per-user default
     double version = 3.1;
     std::string ini = "nuvra.ini";
 };
@@ -80,14 +81,27 @@ std::variant<Options, int> parse(int argc, char** argv) {
     return options;
 }
 
+// ~/.nuvra, or the current directory when there is no home.
+std::string default_directory() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return ".";
+    return std::string(home) + "/.nuvra";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto parsed = parse(argc, argv);
     if (const int* code = std::get_if<int>(&parsed)) return *code;
-    const Options& options = std::get<Options>(parsed);
+    Options options = std::get<Options>(parsed);
 
     std::error_code ec;
+    if (options.dir.empty()) {
+        options.dir = default_directory();
+        // Only its owner may read it: it holds remembered logons and the key file.
+        if (std::filesystem::create_directory(options.dir, ec))
+            std::filesystem::permissions(options.dir, std::filesystem::perms::owner_all, ec);
+    }
     if (!std::filesystem::is_directory(options.dir, ec)) {
         std::cerr << "nuvra-workbench: " << options.dir << " is no directory\n";
         return 2;
