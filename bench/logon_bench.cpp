@@ -13,6 +13,7 @@
 #include "db/transaction.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/scripted_services.hpp"
+#include "session/library_statements.hpp"
 #include "session/recording_host.hpp"
 
 namespace {
@@ -41,32 +42,17 @@ Server& server() {
     return s;
 }
 
+namespace q = session::statements;
+
 struct Statement {
     const char* sql;
     int columns;
 };
 const Statement kStatements[] = {
-    {"SELECT 'nuvra' ,substr ( value ,1 ,8 ) ,userenv ( 'SESSIONID' ) ,to_char ( sysdate "
-     ",'DD-MON-YYYY HH24:MI:SS' ) FROM sys.v_$parameter WHERE name ='db_name'",
-     4},
-    {"SELECT 'nuvra' ,'YES' FROM sys.session_roles WHERE role ='DBA'", 2},
-    {"SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_VERSION'", 2},
-    {"SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_BASE_VERSION'", 2},
-    {"SELECT 'nuvra' ,substr ( upper ( banner ) ,1 ,7 ) ,banner FROM sys.v_$version WHERE upper "
-     "( banner ) LIKE '%ORACLE%%.%'",
-     3},
-    {"SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) / 1024 FROM sys.v_$parameter WHERE "
-     "name ='db_block_size'",
-     2},
-    {"SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) FROM sys.v_$parameter WHERE name "
-     "='db_file_multiblock_read_count'",
-     2},
-    {"SELECT 'nuvra' ,'YES' FROM USER_ROLE_PRIVS WHERE GRANTED_ROLE ='NUVRA_USER' ", 2},
+    {q::database_name, 4},         {q::dba_role, 2}, {q::version_synonym, 2},
+    {q::base_version_synonym, 2},  {q::banner, 3},   {q::block_size, 2},
+    {q::multiblock_read_count, 2}, {q::workbench_role, 2},
 };
-const char* const kRegisteredUser =
-    "SELECT internal_user_id FROM sys.v_$session s ,nuvra_user u WHERE ( UPPER ( s.osuser ) "
-    "LIKE UPPER ( u.osuser ) OR u.osuser IS NULL ) AND s.username =u.connect_user AND s.audsid "
-    "=:audsid ";
 
 void BM_LogonThroughTheDialog(benchmark::State& state) {
     const auto dir = server().dir;
@@ -108,8 +94,8 @@ void BM_SameServerWorkDirectly(benchmark::State& state) {
             if (t.SQLCode < 0) state.SkipWithError(s.sql);
         }
         std::optional<long> id;
-        t.SelectInto(kRegisteredUser, {session_id}, {&id});
-        t.ExecuteImmediate("Alter /* nuvra */ Session Set Timed_statistics = True");
+        t.SelectInto(q::registered_user, {session_id}, {&id});
+        t.ExecuteImmediate(q::timed_statistics);
         if (t.SQLCode != 0) state.SkipWithError(t.SQLErrText.c_str());
         t.Disconnect();
     }

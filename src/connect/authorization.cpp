@@ -2,18 +2,11 @@
 // of the workbench role, prepare the session, count it and close with 1.
 #include "connect/stretches.hpp"
 #include "runtime/strings.hpp"
+#include "session/library_statements.hpp"
 
 namespace nuvra::connect {
 namespace {
 
-// The session id is bound, never pasted into the statement.
-constexpr const char* a1_registered_user =
-    "SELECT internal_user_id FROM sys.v_$session s ,nuvra_user u WHERE ( UPPER ( s.osuser ) "
-    "LIKE UPPER ( u.osuser ) OR u.osuser IS NULL ) AND s.username =u.connect_user AND s.audsid "
-    "=:audsid ";
-constexpr const char* a2_workbench_role =
-    "SELECT 'nuvra' ,'YES' FROM USER_ROLE_PRIVS WHERE GRANTED_ROLE ='NUVRA_USER' ";
-constexpr const char* timed_statistics = "Alter /* nuvra */ Session Set Timed_statistics = True";
 constexpr const char* unauthorized_title = "Unauthorized User Account";
 constexpr long buffer_too_small = 1003;
 
@@ -55,7 +48,7 @@ bool authorize_and_finish(logon::w_logon& w, cb_ok_locals& l) {
 
     slot.ul_oraclelda = t.DBHandle();
 
-    t.SelectInto(a1_registered_user, {slot.s_session_audit_id}, {&slot.l_internal_user_id});
+    t.SelectInto(session::statements::registered_user, {slot.s_session_audit_id}, {&slot.l_internal_user_id});
     if (t.SQLCode != 0 || !slot.l_internal_user_id) {
         if (l.lb_dba_user) {
             slot.l_internal_user_id = 0;
@@ -69,7 +62,7 @@ bool authorize_and_finish(logon::w_logon& w, cb_ok_locals& l) {
 
     if (!l.lb_dba_user) {
         l.ls_role = "NO";
-        t.SelectInto(a2_workbench_role, {&l.ls_nuvra_hint_dummy, &l.ls_role});
+        t.SelectInto(session::statements::workbench_role, {&l.ls_nuvra_hint_dummy, &l.ls_role});
         if (l.ls_role == "NO") {
             services.MessageBox(unauthorized_title, "This user account must be granted the \n"
                                                     "NUVRA_USER role in order to use " +
@@ -84,7 +77,7 @@ bool authorize_and_finish(logon::w_logon& w, cb_ok_locals& l) {
         });
     }
 
-    l.sql = timed_statistics;
+    l.sql = session::statements::timed_statistics;
     t.ExecuteImmediate(l.sql);
 
     host.fn_get_preferences(w.ii_trans_index);

@@ -3,32 +3,14 @@
 #include "connect/stretches.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
+#include "session/library_statements.hpp"
 
 namespace nuvra::connect {
 namespace {
 
-constexpr long table_or_view_missing = 942;
+namespace statements = session::statements;
 
-constexpr const char* q1_database_name =
-    "SELECT 'nuvra' ,substr ( value ,1 ,8 ) ,userenv ( 'SESSIONID' ) ,to_char ( sysdate "
-    ",'DD-MON-YYYY HH24:MI:SS' ) FROM sys.v_$parameter WHERE name ='db_name'";
-constexpr const char* q2_database_name =
-    "SELECT 'nuvra' ,lower ( substr ( name ,1 ,8 ) ) ,userenv ( 'SESSIONID' ) ,to_char ( "
-    "sysdate ,'DD-MON-YYYY HH24:MI:SS' ) FROM v$database";
-constexpr const char* q3_dba_role = "SELECT 'nuvra' ,'YES' FROM sys.session_roles WHERE role ='DBA'";
-constexpr const char* q4_version_synonym =
-    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_VERSION'";
-constexpr const char* q5_base_version_synonym =
-    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_BASE_VERSION'";
-constexpr const char* q6_banner =
-    "SELECT 'nuvra' ,substr ( upper ( banner ) ,1 ,7 ) ,banner FROM sys.v_$version WHERE upper "
-    "( banner ) LIKE '%ORACLE%%.%'";
-constexpr const char* q7_block_size =
-    "SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) / 1024 FROM sys.v_$parameter WHERE "
-    "name ='db_block_size'";
-constexpr const char* q8_multiblock_read_count =
-    "SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) FROM sys.v_$parameter WHERE name "
-    "='db_file_multiblock_read_count'";
+constexpr long table_or_view_missing = 942;
 
 struct Release {
     const char* text;
@@ -81,10 +63,10 @@ bool session_environment(logon::w_logon& w, cb_ok_locals& l) {
     g.gi_default_trans_index = index;
     g.gi_active_trans_index = index;
 
-    t.SelectInto(q1_database_name, {&l.ls_nuvra_hint_dummy, &slot.s_database_name,
+    t.SelectInto(statements::database_name, {&l.ls_nuvra_hint_dummy, &slot.s_database_name,
                                     &slot.s_session_audit_id, &l.connect_date});
     if (!slot.s_database_name || runtime::Trim(*slot.s_database_name).empty())
-        t.SelectInto(q2_database_name, {&l.ls_nuvra_hint_dummy, &slot.s_database_name,
+        t.SelectInto(statements::database_name_from_database, {&l.ls_nuvra_hint_dummy, &slot.s_database_name,
                                         &slot.s_session_audit_id, &l.connect_date});
     if (t.SQLCode != 0) slot.s_database_name = "default";
 
@@ -97,15 +79,15 @@ bool session_environment(logon::w_logon& w, cb_ok_locals& l) {
     runtime::SetProfileString(g.ini_path(), "Logon", "ServerString", w.sle_server.text());
     remember_user(w, l);
 
-    t.SelectInto(q3_dba_role, {&l.ls_nuvra_hint_dummy, &slot.s_isdba});
+    t.SelectInto(statements::dba_role, {&l.ls_nuvra_hint_dummy, &slot.s_isdba});
     if (slot.s_isdba == "YES") l.lb_dba_user = true;
 
-    t.SelectInto(q4_version_synonym, {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_version});
+    t.SelectInto(statements::version_synonym, {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_version});
     if (t.SQLCode != 0) l.ls_nuvra_version = "Not Found";
-    t.SelectInto(q5_base_version_synonym, {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_base_version});
+    t.SelectInto(statements::base_version_synonym, {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_base_version});
     if (t.SQLCode != 0) l.ls_nuvra_base_version = "Not Found";
 
-    t.SelectInto(q6_banner, {&l.ls_nuvra_hint_dummy, &slot.s_version_name, &l.banner});
+    t.SelectInto(statements::banner, {&l.ls_nuvra_hint_dummy, &slot.s_version_name, &l.banner});
     if (t.SQLDBCode == table_or_view_missing) {
         slot.s_version_name = "ORACLE6";
         slot.dbl_version_number = 6.0;
@@ -123,10 +105,10 @@ bool session_environment(logon::w_logon& w, cb_ok_locals& l) {
         return false;
     }
 
-    t.SelectInto(q7_block_size, {&l.ls_nuvra_hint_dummy, &slot.l_block_size});
+    t.SelectInto(statements::block_size, {&l.ls_nuvra_hint_dummy, &slot.l_block_size});
     if (t.SQLCode != 0 || !slot.l_block_size || *slot.l_block_size == 0) slot.l_block_size = 2;
 
-    t.SelectInto(q8_multiblock_read_count, {&l.ls_nuvra_hint_dummy, &slot.l_multiblock_read_count});
+    t.SelectInto(statements::multiblock_read_count, {&l.ls_nuvra_hint_dummy, &slot.l_multiblock_read_count});
     // A null count fetched without error stays null.
     if (t.SQLCode != 0 || slot.l_multiblock_read_count == 0L) slot.l_multiblock_read_count = 8;
 

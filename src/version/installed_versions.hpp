@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "db/transaction.hpp"
+#include "session/library_statements.hpp"
 #include "version/check_form.hpp"
 
 namespace nuvra::version {
@@ -19,10 +20,8 @@ inline constexpr std::string_view kVersionZeroName = "nuvra_version_0";
 inline constexpr long kVersionNumberStart = 15;
 inline constexpr long kBaseNumberStart = 20;
 
-inline constexpr std::string_view kVersionSynonymQuery =
-    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_VERSION'";
-inline constexpr std::string_view kBaseSynonymQuery =
-    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_BASE_VERSION'";
+inline constexpr std::string_view kVersionSynonymQuery = session::statements::version_synonym;
+inline constexpr std::string_view kBaseSynonymQuery = session::statements::base_version_synonym;
 
 // The table names the two synonyms designate, or "Not Found".
 struct VersionNames {

@@ -188,9 +188,11 @@ TEST_F(AttemptTest, OracleErrorStopsTheChainAndIsShownWithItsCodeAndText) {
 TEST_F(AttemptTest, UnknownConnectStringReportsTheServersError) {
     EXPECT_FALSE(attempt("tuner", "secret", "nowhere"));
     ASSERT_EQ(services.message_boxes.size(), 1u);
-    EXPECT_EQ(services.message_boxes[0].text,
-              "The following message was returned:\n12154:ORA-12154: TNS:could not resolve the "
-              "connect identifier specified");
+    // The server's own text comes first; what follows says why no Oracle client was asked.
+    EXPECT_TRUE(services.message_boxes[0].text.starts_with(
+        "The following message was returned:\n12154:ORA-12154: TNS:could not resolve the "
+        "connect identifier specified"))
+        << services.message_boxes[0].text;
 }
 
 }  // namespace
