@@ -103,6 +103,9 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
         w.sle_usrid.SetFocus();
         return false;
     }
+    // A server may let the logon stand with a warning (a password about to
+    // expire): the person should read it as the server states it.
+    if (!t.SQLErrText.empty()) services.MessageBox(g.g_product_name + " Database Connect", t.SQLErrText);
     return true;
 }
 

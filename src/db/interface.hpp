@@ -35,6 +35,9 @@ public:
     virtual std::uintptr_t handle() const = 0;
     // Ends the session on the server; harmless when called twice.
     virtual void disconnect() = 0;
+    // The server's warning at logon (such as ORA-28002, the password will
+    // expire), empty when there was none.
+    virtual std::string logon_warning() const { return {}; }
 };
 
 class Interface {

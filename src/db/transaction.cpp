@@ -43,6 +43,9 @@ void Transaction::Connect() {
     }
     session_ = std::move(*session);
     set_ok(0);
+    // The logon stands; a warning such as an expiring password is kept
+    // where a caller reads the server's text.
+    SQLErrText = session_->logon_warning();
 }
 
 void Transaction::Disconnect() {

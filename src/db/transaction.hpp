@@ -41,7 +41,8 @@ public:
     long SQLNRows = 0;
 
     // CONNECT USING: loads the interface named by DBMS (999 when it cannot
-    // be loaded) and opens a session.
+    // be loaded) and opens a session. A logon that stands with a warning
+    // leaves SQLCode and SQLDBCode 0 and the server's warning in SQLErrText.
     void Connect();
     // DISCONNECT USING: harmless when not connected.
     void Disconnect();

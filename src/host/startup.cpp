@@ -49,11 +49,14 @@ std::expected<StartupReport, std::string> startup(session::Globals& g, const fs:
     g.g_nuvra_version = options.client_version;
     g.gs_product_release = " R1";
     g.gs_product_status = "";
-    g.db_interfaces = std::make_shared<db::InterfaceRegistry>(servers);
 
     const std::string ini = g.ini_path();
     if (!runtime::FileExists(ini) && !runtime::CreateEmptyFile(ini))
         return std::unexpected("The INI file " + ini + " cannot be created.");
+    // Where a person keeps the Oracle client, when the system cannot find it.
+    const std::string client_dir = runtime::ProfileString(ini, "Oracle", "client_dir", "");
+    g.db_interfaces = std::make_shared<db::InterfaceRegistry>(
+        servers, db::OracleClientSettings::from_environment(client_dir));
     // The demo is made once per directory: a person may set its accounts in
     // the INI file beforehand, and one who deletes it later is not overruled.
     const auto demo_file = db::server_file(servers, kDemoServer);

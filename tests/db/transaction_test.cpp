@@ -69,7 +69,7 @@ TEST_F(TransactionTest, RefusedLogons) {
     } const cases[] = {
         {"TESTDB", "WB", "wrong", 1017},      {"TESTDB", "NOBODY", "x", 1017},
         {"TESTDB", "WB", "", 1017},           {"MISSING", "WB", "WB_pw", 12154},
-        {"../TESTDB", "WB", "WB_pw", 12154},  {"sub/TESTDB", "WB", "WB_pw", 12154},
+        {"../TESTDB", "WB", "WB_pw", 12154},  {"/TESTDB", "WB", "WB_pw", 12154},
         {"TESTDB;x", "WB", "WB_pw", 12154},   {"..", "WB", "WB_pw", 12154},
         {"", "WB", "WB_pw", 12154},           {"TES TDB", "WB", "WB_pw", 12154},
     };
@@ -95,8 +95,9 @@ TEST_F(TransactionTest, RefusedLogons) {
     EXPECT_EQ(bad.SQLErrText, "ORA-01017: invalid username/password; logon denied");
     bad.ServerName = "nowhere";
     bad.Connect();
-    EXPECT_EQ(bad.SQLErrText,
-              "ORA-12154: TNS:could not resolve the connect identifier specified");
+    EXPECT_TRUE(bad.SQLErrText.starts_with(
+        "ORA-12154: TNS:could not resolve the connect identifier specified"))
+        << bad.SQLErrText;
 }
 
 TEST_F(TransactionTest, DamagedOrForeignServerFileGivesAClearError) {

@@ -1,0 +1,35 @@
+#pragma once
+// Real Oracle servers through the Oracle Call Interface, the client library
+// being opened on first use.
+#include <expected>
+#include <memory>
+#include <optional>
+
+#include "db/interface.hpp"
+#include "db/oracle_client_library.hpp"
+
+namespace nuvra::db {
+
+// SQLDBCode of an interface that cannot be loaded.
+inline constexpr long kInterfaceNotLoaded = 999;
+
+class OracleClientInterface final : public Interface {
+public:
+    explicit OracleClientInterface(OracleClientSettings settings) : settings_(std::move(settings)) {}
+
+    // The client library, looked for once; later calls give the same outcome.
+    std::expected<std::shared_ptr<const OracleClientLibrary>, ClientLoadFailure> library();
+
+    // Logs on with the connect string (without its "@") as the database: a
+    // TNS alias, host:port/service or a descriptor. 999 when no client loads.
+    std::expected<std::unique_ptr<Session>, DbError> connect(const ConnectRequest&) override;
+
+    const OracleClientSettings& settings() const { return settings_; }
+
+private:
+    OracleClientSettings settings_;
+    std::optional<std::expected<std::shared_ptr<const OracleClientLibrary>, ClientLoadFailure>>
+        loaded_;
+};
+
+}  // namespace nuvra::db
