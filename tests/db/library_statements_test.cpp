@@ -6,42 +6,28 @@
 #include <vector>
 
 #include "server_fixture.hpp"
+#include "session/library_statements.hpp"
 
 namespace nuvra::db::testing {
 namespace {
 
-constexpr const char* kQ1 =
-    "SELECT 'nuvra' ,substr ( value ,1 ,8 ) ,userenv ( 'SESSIONID' ) ,to_char ( sysdate "
-    ",'DD-MON-YYYY HH24:MI:SS' ) FROM sys.v_$parameter WHERE name ='db_name'";
-constexpr const char* kQ2 =
-    "SELECT 'nuvra' ,lower ( substr ( name ,1 ,8 ) ) ,userenv ( 'SESSIONID' ) ,to_char ( "
-    "sysdate ,'DD-MON-YYYY HH24:MI:SS' ) FROM v$database";
-constexpr const char* kQ3 = "SELECT 'nuvra' ,'YES' FROM sys.session_roles WHERE role ='DBA'";
-constexpr const char* kQ4 =
-    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_VERSION'";
-constexpr const char* kQ5 =
-    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_BASE_VERSION'";
-constexpr const char* kQ6 =
-    "SELECT 'nuvra' ,substr ( upper ( banner ) ,1 ,7 ) ,banner FROM sys.v_$version WHERE upper "
-    "( banner ) LIKE '%ORACLE%%.%'";
-constexpr const char* kQ7 =
-    "SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) / 1024 FROM sys.v_$parameter WHERE "
-    "name ='db_block_size'";
-constexpr const char* kQ8 =
-    "SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) FROM sys.v_$parameter WHERE name "
-    "='db_file_multiblock_read_count'";
-// The registered-user query; the session id is bound where the text shows ' '.
+namespace q = session::statements;
+constexpr const char* kQ1 = q::database_name;
+constexpr const char* kQ2 = q::database_name_from_database;
+constexpr const char* kQ3 = q::dba_role;
+constexpr const char* kQ4 = q::version_synonym;
+constexpr const char* kQ5 = q::base_version_synonym;
+constexpr const char* kQ6 = q::banner;
+constexpr const char* kQ7 = q::block_size;
+constexpr const char* kQ8 = q::multiblock_read_count;
+// The registered-user query as first written, with ' ' where the session id goes.
 constexpr const char* kA1Stored =
     "SELECT internal_user_id FROM sys.v_$session s ,nuvra_user u WHERE ( UPPER ( s.osuser ) "
     "LIKE UPPER ( u.osuser ) OR u.osuser IS NULL ) AND s.username =u.connect_user AND s.audsid "
     "=' ' ";
-constexpr const char* kA1 =
-    "SELECT internal_user_id FROM sys.v_$session s ,nuvra_user u WHERE ( UPPER ( s.osuser ) "
-    "LIKE UPPER ( u.osuser ) OR u.osuser IS NULL ) AND s.username =u.connect_user AND s.audsid "
-    "=:audsid ";
-constexpr const char* kA2 =
-    "SELECT 'nuvra' ,'YES' FROM USER_ROLE_PRIVS WHERE GRANTED_ROLE ='NUVRA_USER' ";
-constexpr const char* kAlter = "Alter /* nuvra */ Session Set Timed_statistics = True";
+constexpr const char* kA1 = q::registered_user;
+constexpr const char* kA2 = q::workbench_role;
+constexpr const char* kAlter = q::timed_statistics;
 
 // Runs a single-row SELECT into `columns` text targets.
 std::vector<std::string> select(Transaction& t, const char* sql, std::size_t columns,
