@@ -1,4 +1,4 @@
-// The workbench program. For now it runs only headless: a script on standard
+// The workbench program: its windows, or headless: a script on standard
 // input drives the library's windows and what a person would see is printed.
 #include <charconv>
 #include <cstdlib>
@@ -12,12 +12,17 @@
 #include "host/startup.hpp"
 #include "session/globals.hpp"
 #include "ui/headless/headless_workbench.hpp"
+#ifdef NUVRA_WITH_QT
+#include "ui/qt/run_workbench.hpp"
+#endif
 
 namespace {
 
 constexpr std::string_view usage =
-    "usage: nuvra-workbench --headless [--dir DIR] [--version V] [--ini NAME]\n"
+    "usage: nuvra-workbench [--headless | --screenshot FILE] [--dir DIR] [--version V] [--ini NAME]\n"
+    "  (no option)    open the workbench's windows\n"
     "  --headless     run the script on standard input and print what a person would see\n"
+    "  --screenshot FILE  write a PNG of the Connect window as it opens\n"
     "  --dir DIR      the workbench directory: INI file, help file, local servers in DIR/servers\n"
     "                 (default: ~/.nuvra, made when missing)\n"
     "  --version V    the client's version number (default 3.1)\n"
@@ -26,6 +31,7 @@ constexpr std::string_view usage =
 
 struct Options {
     bool headless = false;
+    std::string screenshot;  // PNG file to write instead of running
     std::string dir;  // empty: the per-user default
     double version = 3.1;
     std::string ini = "nuvra.ini";
@@ -43,7 +49,8 @@ std::variant<Options, int> parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool takes_value = arg == "--dir" || arg == "--version" || arg == "--ini";
+        const bool takes_value =
+            arg == "--dir" || arg == "--version" || arg == "--ini" || arg == "--screenshot";
         if (takes_value && i + 1 >= argc) {
             std::cerr << "nuvra-workbench: " << arg << " needs a value\n" << usage;
             return 2;
@@ -53,6 +60,8 @@ std::variant<Options, int> parse(int argc, char** argv) {
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--screenshot") {
+            options.screenshot = argv[++i];
         } else if (arg == "--dir") {
             options.dir = argv[++i];
         } else if (arg == "--version") {
@@ -73,11 +82,18 @@ std::variant<Options, int> parse(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.headless && !options.screenshot.empty()) {
+        std::cerr << "nuvra-workbench: --headless and --screenshot do not go together\n" << usage;
+        return 2;
+    }
+#ifndef NUVRA_WITH_QT
     if (!options.headless) {
-        std::cerr << "nuvra-workbench: this build has no windows yet; run it with --headless\n"
+        std::cerr << "nuvra-workbench: this build has no windows (Qt 6 was not found); run it with "
+                     "--headless\n"
                   << usage;
         return 2;
     }
+#endif
     return options;
 }
 
@@ -107,9 +123,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const nuvra::host::StartupOptions startup_options{.ini_file = options.ini,
+                                                      .client_version = options.version};
+#ifdef NUVRA_WITH_QT
+    if (!options.screenshot.empty())
+        return nuvra::ui::qt::write_logon_screenshot(argc, argv, options.dir, options.screenshot,
+                                                     startup_options);
+    if (!options.headless)
+        return nuvra::ui::qt::run_workbench(argc, argv, options.dir, startup_options);
+#endif
+
     nuvra::session::Globals g;
-    const auto started = nuvra::host::startup(
-        g, options.dir, {.ini_file = options.ini, .client_version = options.version});
+    const auto started = nuvra::host::startup(g, options.dir, startup_options);
     if (!started) {
         std::cerr << "nuvra-workbench: " << started.error() << '\n';
         return 2;

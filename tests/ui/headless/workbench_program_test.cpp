@@ -63,8 +63,8 @@ TEST_F(WorkbenchProgram, BadLineExitsNonZeroNamingTheLine) {
 }
 
 TEST_F(WorkbenchProgram, RefusesToRunWithoutHeadlessOrWithBadOptions) {
-    EXPECT_EQ(run_program("", ""), 2);
-    EXPECT_NE(stderr_text.find("--headless"), std::string::npos);
+    EXPECT_EQ(run_program("--headless --screenshot x.png", ""), 2);
+    EXPECT_NE(stderr_text.find("do not go together"), std::string::npos);
     EXPECT_EQ(run_program("--headless --version three", ""), 2);
     EXPECT_EQ(run_program("--headless --dir '" + (dir / "missing").string() + "'", ""), 2);
     EXPECT_EQ(run_program("--help", ""), 0);

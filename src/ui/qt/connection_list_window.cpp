@@ -1,0 +1,104 @@
+#include "ui/qt/connection_list_window.hpp"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace nuvra::ui::qt {
+
+namespace {
+
+const QStringList kColumns{"Slot", "Database", "User", "Release", "Block size (KB)",
+                           "Multiblock read count", "DBA"};
+
+QTableWidgetItem* cell(const QString& text, bool active) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    if (active) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+    return item;
+}
+
+}  // namespace
+
+ConnectionListWindow::ConnectionListWindow(host::WorkbenchHost& host, QtServices& services,
+                                           QWidget* parent)
+    : QDialog(parent), host_(host), services_(services), table_(new QTableWidget(0, 7, this)),
+      switch_button_(new QPushButton("&Switch To", this)),
+      disconnect_button_(new QPushButton("&Disconnect", this)) {
+    setWindowTitle("Connections");
+    table_->setHorizontalHeaderLabels(kColumns);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    auto* close_button = new QPushButton("&Close", this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(switch_button_);
+    buttons->addWidget(disconnect_button_);
+    buttons->addWidget(close_button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addLayout(buttons);
+    resize(640, 240);
+
+    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { update_buttons(); });
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { switch_button_->click(); });
+    connect(switch_button_, &QPushButton::clicked, this, [this] {
+        if (const int slot = selected_slot())
+            services_.run_event([this, slot] { host_.switch_connection(slot); });
+    });
+    connect(disconnect_button_, &QPushButton::clicked, this, [this] {
+        if (const int slot = selected_slot())
+            services_.run_event([this, slot] { host_.disconnect(slot); });
+    });
+    connect(close_button, &QPushButton::clicked, this, [this] { reject(); });
+    update_buttons();
+}
+
+void ConnectionListWindow::set_rows(const std::vector<host::ConnectionRow>& rows) {
+    rows_ = rows;
+    table_->setRowCount(static_cast<int>(rows.size()));
+    int r = 0;
+    for (const host::ConnectionRow& row : rows) {
+        const QStringList texts{QString::number(row.slot),
+                                QString::fromStdString(row.database),
+                                QString::fromStdString(row.user),
+                                QString::fromStdString(row.release),
+                                QString::number(row.block_size),
+                                QString::number(row.multiblock_read_count),
+                                QString::fromStdString(row.dba)};
+        for (int c = 0; c < texts.size(); ++c) table_->setItem(r, c, cell(texts[c], row.active));
+        if (row.active) table_->selectRow(r);
+        ++r;
+    }
+    table_->resizeColumnsToContents();
+    update_buttons();
+}
+
+int ConnectionListWindow::selected_slot() const {
+    const int r = table_->currentRow();
+    if (!table_->selectionModel()->hasSelection() || r < 0 || r >= static_cast<int>(rows_.size()))
+        return 0;
+    return rows_[static_cast<std::size_t>(r)].slot;
+}
+
+void ConnectionListWindow::update_buttons() {
+    const bool any = selected_slot() != 0;
+    switch_button_->setEnabled(any);
+    disconnect_button_->setEnabled(any);
+}
+
+void ConnectionListWindow::reject() {
+    services_.run_event([this] { host_.w_switch_connection_close(); });
+    QDialog::reject();
+}
+
+}  // namespace nuvra::ui::qt

@@ -1,0 +1,198 @@
+#include "ui/qt/logon_dialog.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
+
+#include "logon/w_logon_layout.hpp"
+#include "ui/qt/control_binding.hpp"
+#include "ui/qt/layout_units.hpp"
+
+namespace nuvra::ui::qt {
+
+namespace {
+
+QColor to_qt(runtime::Rgb colour) {
+    return QColor(static_cast<int>(colour & 0xff), static_cast<int>(colour >> 8 & 0xff),
+                  static_cast<int>(colour >> 16 & 0xff));
+}
+
+// The faces the layout names are Windows fonts; elsewhere take the closest
+// in width, so the labels keep fitting their places.
+void substitute_fonts() {
+    const QStringList narrow{"Liberation Sans", "Arimo", "Helvetica", "DejaVu Sans Condensed"};
+    for (const char* face : {"Arial", "MS Sans Serif"})
+        if (QFont::substitutes(face).isEmpty()) QFont::insertSubstitutions(face, narrow);
+}
+
+QFont to_qt(const runtime::Font& font) {
+    QFont result(QString::fromStdString(font.face), font.points);
+    result.setBold(font.bold);
+    return result;
+}
+
+// Colours for the whole widget. Labels and frames are disabled only so that
+// they never take the focus; they keep their colours when disabled.
+void paint(QWidget& widget, const runtime::Control& control) {
+    QPalette palette = widget.palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, to_qt(control.background_color));
+        palette.setColor(group, QPalette::Base, to_qt(control.background_color));
+        palette.setColor(group, QPalette::Button, to_qt(control.background_color));
+        palette.setColor(group, QPalette::WindowText, to_qt(control.text_color));
+        palette.setColor(group, QPalette::Text, to_qt(control.text_color));
+        palette.setColor(group, QPalette::ButtonText, to_qt(control.text_color));
+    }
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QLabel* make_label(const runtime::Control& control, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    if (control.border) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The product name and version stand centred in the title box.
+    const bool title = control.name() == "st_product_name" || control.name() == "st_product_version";
+    label->setAlignment(title ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+LogonDialog::LogonDialog(logon::w_logon& w, QtServices& services, QWidget* parent)
+    : QDialog(parent), w_(w), services_(services) {
+    setWindowTitle(QString::fromStdString(w_.title));
+    setModal(true);
+    substitute_fonts();
+    setFixedSize(layout_to_pixels(w_.geometry).size());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, to_qt(w_.background_color));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // Created in the table's top-to-bottom order, so frames lie behind the
+    // rows drawn on them.
+    for (const logon::ControlLayout& entry : logon::logon_control_layout()) {
+        runtime::Control* control = w_.find(std::string(entry.name));
+        if (!control) continue;
+        QWidget* widget = make_widget(*control);
+        widgets_.emplace(control->name(), widget);
+        auto* binding = new ControlBinding(w_, *control, *widget, services_);
+        binding->show_all();
+    }
+    set_tab_order();
+
+    w_.focus_observer = [this](runtime::Control* control) { show_focus(control); };
+    w_.close_observer = [this](double result) { done(static_cast<int>(result)); };
+}
+
+LogonDialog::~LogonDialog() {
+    w_.focus_observer = nullptr;
+    w_.close_observer = nullptr;
+    for (runtime::Control* control : w_.controls()) control->observer = nullptr;
+}
+
+QWidget* LogonDialog::make_widget(runtime::Control& control) {
+    QWidget* widget = nullptr;
+    QRect place = layout_to_pixels(control.geometry);
+    switch (control.kind()) {
+        case runtime::ControlKind::StaticText:
+            widget = make_label(control, this);
+            break;
+        case runtime::ControlKind::SingleLineEdit: {
+            auto* edit = new QLineEdit(this);
+            if (control.password) edit->setEchoMode(QLineEdit::Password);
+            widget = edit;
+            break;
+        }
+        case runtime::ControlKind::DropDownListBox: {
+            // Picked from, never typed into, and shown in the model's order.
+            auto* list = new QComboBox(this);
+            list->setEditable(control.allow_edit);
+            list->setInsertPolicy(QComboBox::NoInsert);
+            // The layout height is that of the list dropped down; closed, the
+            // box is as tall as an entry field.
+            const int closed = layout_to_pixels({0, 0, 0, 85}).height();
+            const int row = std::max(1, list->fontMetrics().height() + 2);
+            list->setMaxVisibleItems(std::max(1, (place.height() - closed) / row));
+            place.setHeight(closed);
+            widget = list;
+            break;
+        }
+        case runtime::ControlKind::CheckBox:
+            widget = new QCheckBox(this);
+            break;
+        case runtime::ControlKind::CommandButton: {
+            auto* button = new QPushButton(this);
+            button->setDefault(control.default_button);
+            runtime::Control* model = &control;
+            connect(button, &QPushButton::clicked, this, [this, model] {
+                if (!w_.closed()) services_.run_event([this, model] { w_.click(*model); });
+            });
+            widget = button;
+            break;
+        }
+    }
+    widget->setObjectName(QString::fromStdString(control.name()));
+    widget->setGeometry(place);
+    widget->setFont(to_qt(control.font));
+    paint(*widget, control);
+    if (control.tab_order == 0) widget->setFocusPolicy(Qt::NoFocus);
+
+    if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        runtime::Control* model = &control;
+        connect(list, &QComboBox::activated, this, [this, model](int index) {
+            services_.run_event([this, model, index] {
+                model->SelectItem(index + 1);
+                w_.ddlb_instance_selectionchanged(index + 1);
+            });
+        });
+    }
+    return widget;
+}
+
+void LogonDialog::set_tab_order() {
+    std::vector<runtime::Control*> order;
+    for (runtime::Control* control : w_.controls())
+        if (control->tab_order > 0) order.push_back(control);
+    std::ranges::stable_sort(order, {}, &runtime::Control::tab_order);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(widget(order[i - 1]->name()), widget(order[i]->name()));
+}
+
+void LogonDialog::show_focus(runtime::Control* control) {
+    if (!control) return;
+    QWidget* target = widget(control->name());
+    if (target && !target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* LogonDialog::widget(const std::string& control_name) const {
+    const auto found = widgets_.find(control_name);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+void LogonDialog::open_model() {
+    services_.run_event([this] { w_.open(); });
+    move(layout_to_pixels(w_.geometry).topLeft());
+}
+
+int LogonDialog::run() {
+    open_model();
+    if (w_.closed()) return static_cast<int>(w_.result().value_or(-1));
+    exec();
+    return static_cast<int>(w_.result().value_or(-1));
+}
+
+void LogonDialog::reject() {
+    if (w_.closed()) {
+        QDialog::done(static_cast<int>(w_.result().value_or(-1)));
+        return;
+    }
+    services_.run_event([this] { w_.click(w_.cb_cancel); });
+}
+
+}  // namespace nuvra::ui::qt

@@ -1,0 +1,55 @@
+#pragma once
+// w_main: the workbench's frame with its menus and status bar.
+#include <QMainWindow>
+
+#include "host/workbench_host.hpp"
+#include "session/globals.hpp"
+#include "ui/qt/qt_host_ui.hpp"
+#include "ui/qt/qt_services.hpp"
+
+class QAction;
+
+namespace nuvra::ui::qt {
+
+class LogonDialog;
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow(session::Globals& g, host::WorkbenchHost& host, QtServices& services,
+               QtHostUi& ui);
+    ~MainWindow() override;
+
+    // File > Connect...: the Connect dialog for a new connection; its result
+    // (1 connected, -1 cancelled).
+    int connect_dialog();
+    // The Connect dialog while it is open, else nullptr.
+    LogonDialog* logon_dialog() const { return logon_; }
+
+    // Menus as the host's state says.
+    void apply(const host::MenuState& state);
+
+    QAction* connect_action() const { return connect_; }
+    QAction* instances_action() const { return instances_; }
+    QAction* disconnect_action() const { return disconnect_; }
+    QAction* batch_install_action() const { return batch_install_; }
+    QAction* batch_reports_action() const { return batch_reports_; }
+    QAction* connections_action() const { return connections_; }
+
+private:
+    void build_menus();
+    void not_in_this_build(const QString& what);
+
+    session::Globals& g_;
+    host::WorkbenchHost& host_;
+    QtServices& services_;
+    QtHostUi& ui_;
+    LogonDialog* logon_ = nullptr;
+    QAction* connect_ = nullptr;
+    QAction* instances_ = nullptr;
+    QAction* disconnect_ = nullptr;
+    QAction* batch_install_ = nullptr;
+    QAction* batch_reports_ = nullptr;
+    QAction* connections_ = nullptr;
+};
+
+}  // namespace nuvra::ui::qt

@@ -1,0 +1,81 @@
+#pragma once
+// The services an event asks of the Qt front end: message boxes, the wait
+// cursor, posted events run through the Qt event loop, the frame's status
+// text and help.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "runtime/event_queue.hpp"
+#include "runtime/services.hpp"
+
+namespace nuvra::ui::qt {
+
+class QtServices : public runtime::Services {
+public:
+    using StatusSink = std::function<void(const std::string&)>;
+    using HelpHandler = std::function<void(long, const std::string&, int, long)>;
+
+    QtServices() = default;
+    QtServices(const QtServices&) = delete;
+    QtServices& operator=(const QtServices&) = delete;
+    ~QtServices() override;
+
+    using runtime::Services::MessageBox;
+    // A modal box over the active window; buttons number from 1 in the
+    // platform's order (OK; OK, Cancel; Yes, No; ...).
+    int MessageBox(const std::string& title, const std::string& text, runtime::Icon icon,
+                   runtime::Buttons buttons, int default_button) override;
+    runtime::Pointer SetPointer(runtime::Pointer pointer) override;
+    void Post(std::function<void()> event) override;
+    void ShowHelp(long owner, const std::string& file, int command, long data) override;
+    void SetMicroHelp(const std::string& text) override;
+
+    // The frame's status bar, once the frame exists; the last text is kept
+    // until then.
+    void set_status_sink(StatusSink sink);
+    void set_help_handler(HelpHandler handler) { help_ = std::move(handler); }
+
+    // One event a person started. Posted events wait until the outermost
+    // event has ended (message boxes spin the event loop inside an event),
+    // and the pointer is the arrow again once it has.
+    class Event {
+    public:
+        explicit Event(QtServices& services) : services_(services) { ++services_.depth_; }
+        ~Event() { services_.event_ended(); }
+        Event(const Event&) = delete;
+        Event& operator=(const Event&) = delete;
+
+    private:
+        QtServices& services_;
+    };
+    // Runs work as one event.
+    void run_event(const std::function<void()>& work) {
+        Event event(*this);
+        work();
+    }
+
+    runtime::Pointer pointer() const { return pointer_; }
+    const std::string& status_text() const { return status_; }
+    bool posted_pending() const { return !posted_.empty(); }
+
+private:
+    void event_ended();
+    void schedule_run();
+    void run_posted();
+    void show_cursor(runtime::Pointer pointer);
+
+    runtime::EventQueue posted_;
+    QObject context_;  // owns the queued calls; they die with the services
+    int depth_ = 0;
+    bool run_scheduled_ = false;
+    runtime::Pointer pointer_ = runtime::Pointer::Arrow;
+    bool override_cursor_ = false;
+    std::string status_;
+    StatusSink status_sink_;
+    HelpHandler help_;
+};
+
+}  // namespace nuvra::ui::qt

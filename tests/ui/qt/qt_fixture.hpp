@@ -1,0 +1,109 @@
+#pragma once
+// A workbench started in a fresh temporary directory (with its demo server:
+// SCOTT/tiger holds NUVRA_USER) and shown through the real Qt front end; and
+// a person answering message boxes.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/startup.hpp"
+#include "host/workbench_host.hpp"
+#include "logon/w_logon.hpp"
+#include "ui/qt/logon_dialog.hpp"
+#include "ui/qt/qt_host_ui.hpp"
+#include "ui/qt/qt_services.hpp"
+
+namespace nuvra::ui::qt::test {
+
+inline host::StartupOptions test_options() {
+    host::StartupOptions options;
+    options.hash_strength = db::HashStrength::minimum;
+    return options;
+}
+
+// Answers every message box that opens with one button, and notes what it showed.
+class BoxAnswerer {
+public:
+    struct Seen {
+        std::string title, text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton default_button;
+    };
+
+    explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer_box(); });
+        timer_.start(5);
+    }
+    std::vector<Seen> seen;
+
+private:
+    void answer_box() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
+                        box->standardButton(box->defaultButton())});
+        if (QAbstractButton* button = box->button(answer_))
+            button->click();
+        else
+            box->reject();
+    }
+
+    QMessageBox::StandardButton answer_;
+    QTimer timer_;
+};
+
+class QtFixture : public ::testing::Test {
+protected:
+    QtFixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-qt-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+        EXPECT_FALSE(dir.empty());
+        auto started = host::startup(g, dir, test_options());
+        EXPECT_TRUE(started.has_value()) << (started ? "" : started.error());
+        ui.attach(host, nullptr, g.g_product_name);
+    }
+    ~QtFixture() override {
+        dialog.reset();
+        window.reset();
+        host.disconnect_all();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+
+    // The Connect dialog as opened, shown and active.
+    LogonDialog& open_dialog() {
+        dialog.reset();  // the model outlives its dialog
+        window = std::make_unique<logon::w_logon>(session::Environment{g, host, services});
+        dialog = std::make_unique<LogonDialog>(*window, services);
+        dialog->open_model();
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return *dialog;
+    }
+
+    template <class W>
+    W* widget(const std::string& name) const {
+        return qobject_cast<W*>(dialog->widget(name));
+    }
+
+    std::filesystem::path dir;
+    session::Globals g;
+    QtServices services;
+    QtHostUi ui{services};
+    host::WorkbenchHost host{g, services, ui};
+    std::unique_ptr<logon::w_logon> window;
+    std::unique_ptr<LogonDialog> dialog;
+};
+
+}  // namespace nuvra::ui::qt::test
