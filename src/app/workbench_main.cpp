@@ -129,8 +129,15 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty())
         return nuvra::ui::qt::write_logon_screenshot(argc, argv, options.dir, options.screenshot,
                                                      startup_options);
-    if (!options.headless)
+    if (!options.headless) {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+            !std::getenv("QT_QPA_PLATFORM")) {
+            std::cerr << "nuvra-workbench: no display to open the windows on; run it with "
+                         "--headless, or set QT_QPA_PLATFORM\n";
+            return 2;
+        }
         return nuvra::ui::qt::run_workbench(argc, argv, options.dir, startup_options);
+    }
 #endif
 
     nuvra::session::Globals g;
