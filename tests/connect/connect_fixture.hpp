@@ -3,6 +3,8 @@
 // "orcl" with the accounts the logon cases need.
 #include <gtest/gtest.h>
 
+#include "temp_dir.hpp"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -27,8 +29,6 @@ namespace nuvra::connect::test {
 class ConnectFixture : public ::testing::Test {
 protected:
     ConnectFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-connect-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
         g.g_directory_name = dir.string() + "/";
         g.g_ini_file = "nuvra.ini";
         g.g_product_name = "Nuvra";
@@ -40,8 +40,6 @@ protected:
         g.g_connection_array = {};
         g.replaced_transactions.clear();
         admin.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     void SetUp() override { make_server(); }
@@ -88,7 +86,8 @@ protected:
         return result;
     }
 
-    std::filesystem::path dir;
+    nuvra::test::TempDir temp{"connect"};
+    std::filesystem::path dir = temp.path();
     session::Globals g;
     session::RecordingHost host{g};
     runtime::ScriptedServices services;

@@ -4,6 +4,8 @@
 // client's call statuses become SQLCode and SQLDBCode.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include "temp_dir.hpp"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -25,12 +27,6 @@ constexpr const char* kUnresolved = "ORA-12154: TNS:could not resolve the connec
 // errors; the tests are about a machine without one.
 bool system_has_client() { return OracleClientLibrary::load(OracleClientSettings{}).has_value(); }
 
-std::filesystem::path temp_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-oci-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 // The file the running program's libm came from: a real shared library that
 // is not an Oracle client.
 std::filesystem::path libm_path() {
@@ -48,14 +44,9 @@ class OracleClientLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (system_has_client()) GTEST_SKIP() << "an Oracle client is installed here";
-        dir_ = temp_dir();
-        ASSERT_FALSE(dir_.empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path dir_;
+    nuvra::test::TempDir temp_{"oci"};
+    std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(OracleClientLibraryTest, NothingLoadsNamesEveryTryInSearchOrderAndKeepsEveryLoaderMessage) {

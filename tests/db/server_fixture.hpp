@@ -2,6 +2,8 @@
 // A real local server in a fresh temporary directory, with the accounts the
 // tests log on as.
 #include <gtest/gtest.h>
+
+#include "temp_dir.hpp"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -17,9 +19,6 @@ namespace nuvra::db::testing {
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-db-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         auto admin = LocalServerAdmin::create(dir_, "TESTDB");
         ASSERT_TRUE(admin) << admin.error();
         admin_ = std::make_unique<LocalServerAdmin>(std::move(*admin));
@@ -38,8 +37,6 @@ protected:
     }
     void TearDown() override {
         admin_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // A connected transaction for one of the fixture's accounts.
@@ -53,7 +50,8 @@ protected:
         return t;
     }
 
-    std::filesystem::path dir_;
+    nuvra::test::TempDir temp_{"db"};
+    std::filesystem::path dir_ = temp_.path();
     std::unique_ptr<LocalServerAdmin> admin_;
     std::unique_ptr<InterfaceRegistry> registry_;
 };

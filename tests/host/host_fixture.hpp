@@ -4,6 +4,8 @@
 // real Connect dialog.
 #include <gtest/gtest.h>
 
+#include "temp_dir.hpp"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -60,22 +62,14 @@ struct Workbench {
 
 class HostFixture : public ::testing::Test {
 protected:
-    HostFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-host-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-        EXPECT_FALSE(dir.empty());
-    }
-    ~HostFixture() override {
-        bench.reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
+    ~HostFixture() override { bench.reset(); }
     Workbench& start() {
         bench = std::make_unique<Workbench>(dir);
         return *bench;
     }
 
-    std::filesystem::path dir;
+    nuvra::test::TempDir temp{"host"};
+    std::filesystem::path dir = temp.path();
     std::unique_ptr<Workbench> bench;
 };
 

@@ -3,6 +3,8 @@
 // scripted services.
 #include <gtest/gtest.h>
 
+#include "temp_dir.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,9 +24,6 @@ namespace nuvra::logon::test {
 class LogonFixture : public ::testing::Test {
 protected:
     LogonFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-logon-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-        EXPECT_FALSE(dir.empty());
         g.g_directory_name = dir.string() + "/";
         g.g_ini_file = "nuvra.ini";
         g.g_product_name = "Nuvra";
@@ -32,11 +31,7 @@ protected:
         g.gs_product_release = " R1";
         g.db_interfaces = std::make_shared<db::InterfaceRegistry>(dir / "servers");
     }
-    ~LogonFixture() override {
-        window.reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
+    ~LogonFixture() override { window.reset(); }
 
     w_logon& make_window() {
         window = std::make_unique<w_logon>(session::Environment{g, host, services});
@@ -73,7 +68,8 @@ protected:
         return t;
     }
 
-    std::filesystem::path dir;
+    nuvra::test::TempDir temp{"logon"};
+    std::filesystem::path dir = temp.path();
     session::Globals g;
     session::RecordingHost host{g};
     runtime::ScriptedServices services;

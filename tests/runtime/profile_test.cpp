@@ -1,6 +1,8 @@
 #include "runtime/profile.hpp"
 
 #include <gtest/gtest.h>
+
+#include "temp_dir.hpp"
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,12 +21,8 @@ namespace fs = std::filesystem;
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "nuvra-profile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         ini = (dir / "nuvra.ini").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void write(const std::string& bytes) { std::ofstream(ini, std::ios::binary) << bytes; }
     std::string read() const {
@@ -48,7 +46,8 @@ protected:
         return out;
     }
 
-    fs::path dir;
+    nuvra::test::TempDir temp{"profile"};
+    fs::path dir = temp.path();
     std::string ini;
 };
 

@@ -3,6 +3,8 @@
 // slot 1 is connected to it, and the recording host and scripted services.
 #include <gtest/gtest.h>
 
+#include "temp_dir.hpp"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,10 +29,9 @@ protected:
         g = session::Globals{};
         services = runtime::ScriptedServices{};
         host.calls.clear();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("nuvra-version-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        admin_.reset();
+        temp_.emplace("version");
+        dir_ = temp_->path();
         auto created = db::LocalServerAdmin::create(dir_, "vsrv");
         ASSERT_TRUE(created) << created.error();
         admin_.emplace(std::move(*created));
@@ -45,7 +46,7 @@ protected:
         w.reset();
         g.g_connection_array = {};
         admin_.reset();
-        std::filesystem::remove_all(dir_);
+        temp_.reset();
     }
 
     // The installed objects; nullopt leaves a synonym out.
@@ -99,6 +100,7 @@ protected:
     std::unique_ptr<logon::w_logon> w;
 
 private:
+    std::optional<nuvra::test::TempDir> temp_;
     std::filesystem::path dir_;
     std::optional<db::LocalServerAdmin> admin_;
 };

@@ -2,6 +2,8 @@
 // A headless front end over a fresh workbench directory; scripts run in-process.
 #include <gtest/gtest.h>
 
+#include "temp_dir.hpp"
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,21 +19,12 @@ namespace nuvra::ui::headless::test {
 class HeadlessFixture : public ::testing::Test {
 protected:
     HeadlessFixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nuvra-headless-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir = pattern;
-        EXPECT_FALSE(dir.empty());
         g.g_directory_name = dir.string() + "/";
         g.g_ini_file = "nuvra.ini";
         g.g_nuvra_version = 3.1;
         g.gs_product_release = " R1";
         g.db_interfaces = std::make_shared<db::InterfaceRegistry>(dir / "servers");
     }
-    ~HeadlessFixture() override {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-
     // Runs a script; the printed lines, and the exit status in status.
     std::vector<std::string> run(const std::string& script) {
         std::istringstream in(script);
@@ -43,7 +36,8 @@ protected:
         return lines;
     }
 
-    std::filesystem::path dir;
+    nuvra::test::TempDir temp{"headless"};
+    std::filesystem::path dir = temp.path();
     session::Globals g;
     std::ostringstream out, err;
     HeadlessWorkbench bench{g, out};

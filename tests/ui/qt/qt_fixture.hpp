@@ -4,6 +4,8 @@
 // a person answering message boxes.
 #include <gtest/gtest.h>
 
+#include "temp_dir.hpp"
+
 #include <stdlib.h>
 
 #include <QApplication>
@@ -65,9 +67,6 @@ private:
 class QtFixture : public ::testing::Test {
 protected:
     QtFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-qt-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-        EXPECT_FALSE(dir.empty());
         auto started = host::startup(g, dir, test_options());
         EXPECT_TRUE(started.has_value()) << (started ? "" : started.error());
         ui.attach(host, nullptr, g.g_product_name);
@@ -76,8 +75,6 @@ protected:
         dialog.reset();
         window.reset();
         host.disconnect_all();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 
     // The Connect dialog as opened, shown and active.
@@ -97,7 +94,8 @@ protected:
         return qobject_cast<W*>(dialog->widget(name));
     }
 
-    std::filesystem::path dir;
+    nuvra::test::TempDir temp{"qt"};
+    std::filesystem::path dir = temp.path();
     session::Globals g;
     QtServices services;
     QtHostUi ui{services};
