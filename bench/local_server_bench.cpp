@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_server.hpp"
 #include "db/interface_registry.hpp"
 #include "db/local_server_admin.hpp"
 #include "db/oracle_functions.hpp"
@@ -41,26 +42,8 @@ const std::vector<std::string> kQueries = {
 };
 const std::string kAlter = "Alter /* nuvra */ Session Set Timed_statistics = True";
 
-// One server for the whole run, removed at exit.
-struct Server {
-    std::filesystem::path dir;
-    Server() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        auto admin = LocalServerAdmin::create(dir, "BENCH");
-        admin->add_account("WB", "WB_pw", HashStrength::minimum);
-        admin->grant_role("WB", "NUVRA_USER");
-        admin->install_objects("3.1", "2.0");
-        admin->register_user("WB", std::nullopt, 7);
-    }
-    ~Server() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
-Server& server() {
-    static Server s;
+nuvra::bench::BenchServer& server() {
+    static nuvra::bench::BenchServer s("BENCH");
     return s;
 }
 
@@ -72,7 +55,7 @@ void fill(Transaction& t) {
 }
 
 void BM_StatementSet_LocalServer(benchmark::State& state) {
-    InterfaceRegistry registry(server().dir);
+    InterfaceRegistry registry(server().servers);
     Transaction t(registry);
     fill(t);
     t.Connect();
@@ -98,7 +81,7 @@ BENCHMARK(BM_StatementSet_LocalServer);
 // SQLite connection: no authorizer, no rights, no conversion into targets.
 void BM_StatementSet_PlainSqlite(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2((server().dir / "BENCH.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2((server().servers / "BENCH.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     SessionContext context{1, "WB", "bench"};
     register_oracle_functions(db, &context);
     std::vector<std::string> sql;
@@ -119,7 +102,7 @@ BENCHMARK(BM_StatementSet_PlainSqlite);
 
 // The session statement writes the setting to the server file (a commit).
 void BM_AlterSession_LocalServer(benchmark::State& state) {
-    InterfaceRegistry registry(server().dir);
+    InterfaceRegistry registry(server().servers);
     Transaction t(registry);
     fill(t);
     t.Connect();
@@ -128,7 +111,7 @@ void BM_AlterSession_LocalServer(benchmark::State& state) {
 BENCHMARK(BM_AlterSession_LocalServer)->Unit(benchmark::kMicrosecond);
 
 void BM_ConnectDisconnect(benchmark::State& state) {
-    InterfaceRegistry registry(server().dir);
+    InterfaceRegistry registry(server().servers);
     for (auto _ : state) {
         Transaction t(registry);
         fill(t);

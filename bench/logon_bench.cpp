@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_server.hpp"
 #include "db/interface_registry.hpp"
 #include "db/local_server_admin.hpp"
 #include "db/transaction.hpp"
@@ -20,25 +21,8 @@ namespace {
 
 using namespace nuvra;
 
-struct Server {
-    std::filesystem::path dir;
-    Server() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        auto admin = db::LocalServerAdmin::create(dir / "servers", "bench");
-        admin->add_account("WB", "WB_pw", db::HashStrength::minimum);
-        admin->grant_role("WB", "NUVRA_USER");
-        admin->install_objects("3.1", "3.0");
-        admin->register_user("WB", std::nullopt, 7);
-    }
-    ~Server() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
-Server& server() {
-    static Server s;
+bench::BenchServer& server() {
+    static bench::BenchServer s("bench");
     return s;
 }
 
@@ -55,13 +39,13 @@ const Statement kStatements[] = {
 };
 
 void BM_LogonThroughTheDialog(benchmark::State& state) {
-    const auto dir = server().dir;
+    const auto& servers = server().servers;
     for (auto _ : state) {
         session::Globals g;
-        g.g_directory_name = dir.string() + "/";
+        g.g_directory_name = servers.parent_path().string() + "/";
         g.g_ini_file = "bench.ini";
         g.g_nuvra_version = 3.1;
-        g.db_interfaces = std::make_shared<db::InterfaceRegistry>(dir / "servers");
+        g.db_interfaces = std::make_shared<db::InterfaceRegistry>(servers);
         runtime::ScriptedServices services;
         session::RecordingHost host(g);
         logon::w_logon w(session::Environment{g, host, services});
@@ -77,8 +61,8 @@ void BM_LogonThroughTheDialog(benchmark::State& state) {
 BENCHMARK(BM_LogonThroughTheDialog)->Unit(benchmark::kMillisecond);
 
 void BM_SameServerWorkDirectly(benchmark::State& state) {
-    const auto dir = server().dir;
-    db::InterfaceRegistry registry(dir / "servers");
+    const auto& servers = server().servers;
+    db::InterfaceRegistry registry(servers);
     for (auto _ : state) {
         db::Transaction t(registry);
         t.DBMS = "O73";
