@@ -91,7 +91,8 @@ void BM_StatementSet_PlainSqlite(benchmark::State& state) {
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(db, sql[i].c_str(), -1, &stmt, nullptr);
             if (i == 8) sqlite3_bind_text(stmt, 1, "1", -1, SQLITE_STATIC);
-            while (sqlite3_step(stmt) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
             sqlite3_finalize(stmt);
         }
     }

@@ -33,8 +33,8 @@ struct Statement {
     int columns;
 };
 const Statement kStatements[] = {
-    {q::database_name, 4},         {q::dba_role, 2}, {q::version_synonym, 2},
-    {q::base_version_synonym, 2},  {q::banner, 3},   {q::block_size, 2},
+    {q::database_name, 4},         {q::dba_role, 2},       {q::version_synonym, 2},
+    {q::base_version_synonym, 2},  {q::banner, 3},         {q::block_size, 2},
     {q::multiblock_read_count, 2}, {q::workbench_role, 2},
 };
 

@@ -105,7 +105,8 @@ int run(std::vector<std::string> args) {
             } else if (rest[i] == "--block-size" || rest[i] == "--multiblock") {
                 const auto n = number(value);
                 if (!n || *n <= 0) return fail("not a positive number: " + value);
-                (rest[i] == "--block-size" ? options.block_size : options.multiblock_read_count) = *n;
+                (rest[i] == "--block-size" ? options.block_size : options.multiblock_read_count) =
+                    *n;
             } else if (rest[i] == "--banner") {
                 banner.push_back(value);
             } else {
@@ -142,8 +143,7 @@ int run(std::vector<std::string> args) {
     if (command == "revoke-view" && need(2)) return done(admin->revoke_view(rest[0], rest[1]));
     if (command == "grant-view" && need(2)) return done(admin->grant_view(rest[0], rest[1]));
     if (command == "install" && need(2)) return done(admin->install_objects(rest[0], rest[1]));
-    if (command == "point-synonym" && need(2))
-        return done(admin->point_synonym(rest[0], rest[1]));
+    if (command == "point-synonym" && need(2)) return done(admin->point_synonym(rest[0], rest[1]));
     if (command == "set-parameter" && need(2))
         return done(admin->set_parameter(
             rest[0], rest[1] == "--null" ? std::nullopt : std::optional<std::string>(rest[1])));

@@ -19,7 +19,8 @@
 namespace {
 
 constexpr std::string_view usage =
-    "usage: nuvra-workbench [--headless | --screenshot FILE] [--dir DIR] [--version V] [--ini NAME]\n"
+    "usage: nuvra-workbench [--headless | --screenshot FILE] [--dir DIR] [--version V] [--ini "
+    "NAME]\n"
     "  (no option)    open the workbench's windows\n"
     "  --headless     run the script on standard input and print what a person would see\n"
     "  --screenshot FILE  write a PNG of the Connect window as it opens\n"
@@ -32,7 +33,7 @@ constexpr std::string_view usage =
 struct Options {
     bool headless = false;
     std::string screenshot;  // PNG file to write instead of running
-    std::string dir;  // empty: the per-user default
+    std::string dir;         // empty: the per-user default
     double version = 3.1;
     std::string ini = "nuvra.ini";
 };

@@ -59,13 +59,15 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
             break;
         }
     }
-    if (w.ii_trans_index < 1) w.ii_trans_index = static_cast<int>(g.g_connection_array.UpperBound()) + 1;
+    if (w.ii_trans_index < 1)
+        w.ii_trans_index = static_cast<int>(g.g_connection_array.UpperBound()) + 1;
 
     // A fresh transaction on every attempt. One that is still connected (a
     // slot kept from the open event) is not ours to take down: the host keeps
     // it until it ends.
     auto& slot = g.g_connection_array.at(w.ii_trans_index);
-    if (slot.t_sqlca && slot.t_sqlca->IsConnected()) g.replaced_transactions.push_back(slot.t_sqlca);
+    if (slot.t_sqlca && slot.t_sqlca->IsConnected())
+        g.replaced_transactions.push_back(slot.t_sqlca);
     slot.t_sqlca = std::make_shared<db::Transaction>(*g.db_interfaces);
 
     if (w.sle_usrid.text().empty()) {
@@ -105,7 +107,8 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
     }
     // A server may let the logon stand with a warning (a password about to
     // expire): the person should read it as the server states it.
-    if (!t.SQLErrText.empty()) services.MessageBox(g.g_product_name + " Database Connect", t.SQLErrText);
+    if (!t.SQLErrText.empty())
+        services.MessageBox(g.g_product_name + " Database Connect", t.SQLErrText);
     return true;
 }
 

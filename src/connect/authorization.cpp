@@ -48,14 +48,15 @@ bool authorize_and_finish(logon::w_logon& w, cb_ok_locals& l) {
 
     slot.ul_oraclelda = t.DBHandle();
 
-    t.SelectInto(session::statements::registered_user, {slot.s_session_audit_id}, {&slot.l_internal_user_id});
+    t.SelectInto(session::statements::registered_user, {slot.s_session_audit_id},
+                 {&slot.l_internal_user_id});
     if (t.SQLCode != 0 || !slot.l_internal_user_id) {
         if (l.lb_dba_user) {
             slot.l_internal_user_id = 0;
         } else {
-            services.MessageBox(unauthorized_title,
-                                "This user account lacks the proper privileges to use " +
-                                    g.g_product_name + "!");
+            services.MessageBox(
+                unauthorized_title,
+                "This user account lacks the proper privileges to use " + g.g_product_name + "!");
             return refuse(w, l);
         }
     }
@@ -64,16 +65,18 @@ bool authorize_and_finish(logon::w_logon& w, cb_ok_locals& l) {
         l.ls_role = "NO";
         t.SelectInto(session::statements::workbench_role, {&l.ls_nuvra_hint_dummy, &l.ls_role});
         if (l.ls_role == "NO") {
-            services.MessageBox(unauthorized_title, "This user account must be granted the \n"
-                                                    "NUVRA_USER role in order to use " +
-                                                        g.g_product_name + ".");
+            services.MessageBox(unauthorized_title,
+                                "This user account must be granted the \n"
+                                "NUVRA_USER role in order to use " +
+                                    g.g_product_name + ".");
             return refuse(w, l);
         }
     }
 
     if (host.w_switch_connection_is_valid()) {
         services.Post([&host] {
-            if (host.w_switch_connection_is_valid()) host.w_switch_connection_ue_build_instance_list();
+            if (host.w_switch_connection_is_valid())
+                host.w_switch_connection_ue_build_instance_list();
         });
     }
 
@@ -82,7 +85,7 @@ bool authorize_and_finish(logon::w_logon& w, cb_ok_locals& l) {
 
     host.fn_get_preferences(w.ii_trans_index);
     host.f_set_menu_status(slot.b_batch_install_enabled.value_or(false) ? "showbatch"
-                                                                             : "hidebatch");
+                                                                        : "hidebatch");
 
     g.gi_connections += 1;
     g.gi_default_trans_index = w.ii_trans_index;

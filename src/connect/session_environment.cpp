@@ -16,7 +16,8 @@ struct Release {
     const char* text;
     double number;
 };
-constexpr Release releases[] = {{" 7.0", 7.0}, {" 7.1", 7.1}, {" 7.2", 7.2}, {" 7.3", 7.3}, {" 8.0", 8.0}};
+constexpr Release releases[] = {
+    {" 7.0", 7.0}, {" 7.1", 7.1}, {" 7.2", 7.2}, {" 7.3", 7.3}, {" 8.0", 8.0}};
 
 double release_number(const std::string& banner) {
     for (const auto& release : releases)
@@ -64,10 +65,11 @@ bool session_environment(logon::w_logon& w, cb_ok_locals& l) {
     g.gi_active_trans_index = index;
 
     t.SelectInto(statements::database_name, {&l.ls_nuvra_hint_dummy, &slot.s_database_name,
-                                    &slot.s_session_audit_id, &l.connect_date});
+                                             &slot.s_session_audit_id, &l.connect_date});
     if (!slot.s_database_name || runtime::Trim(*slot.s_database_name).empty())
-        t.SelectInto(statements::database_name_from_database, {&l.ls_nuvra_hint_dummy, &slot.s_database_name,
-                                        &slot.s_session_audit_id, &l.connect_date});
+        t.SelectInto(statements::database_name_from_database,
+                     {&l.ls_nuvra_hint_dummy, &slot.s_database_name, &slot.s_session_audit_id,
+                      &l.connect_date});
     if (t.SQLCode != 0) slot.s_database_name = "default";
 
     services.SetMicroHelp("Preparing environment...");
@@ -84,7 +86,8 @@ bool session_environment(logon::w_logon& w, cb_ok_locals& l) {
 
     t.SelectInto(statements::version_synonym, {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_version});
     if (t.SQLCode != 0) l.ls_nuvra_version = "Not Found";
-    t.SelectInto(statements::base_version_synonym, {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_base_version});
+    t.SelectInto(statements::base_version_synonym,
+                 {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_base_version});
     if (t.SQLCode != 0) l.ls_nuvra_base_version = "Not Found";
 
     t.SelectInto(statements::banner, {&l.ls_nuvra_hint_dummy, &slot.s_version_name, &l.banner});
@@ -108,7 +111,8 @@ bool session_environment(logon::w_logon& w, cb_ok_locals& l) {
     t.SelectInto(statements::block_size, {&l.ls_nuvra_hint_dummy, &slot.l_block_size});
     if (t.SQLCode != 0 || !slot.l_block_size || *slot.l_block_size == 0) slot.l_block_size = 2;
 
-    t.SelectInto(statements::multiblock_read_count, {&l.ls_nuvra_hint_dummy, &slot.l_multiblock_read_count});
+    t.SelectInto(statements::multiblock_read_count,
+                 {&l.ls_nuvra_hint_dummy, &slot.l_multiblock_read_count});
     // A null count fetched without error stays null.
     if (t.SQLCode != 0 || slot.l_multiblock_read_count == 0L) slot.l_multiblock_read_count = 8;
 

@@ -33,8 +33,8 @@ bool version_check(logon::w_logon& w, cb_ok_locals& l) {
     const std::string& product = g.g_product_name;
 
     version::VersionNames names{l.ls_nuvra_version, l.ls_nuvra_base_version};
-    const auto installed = version::convert_version_names(names, g.g_nuvra_version,
-                                                          g.decimal_separator, CheckForm::connect_sequence);
+    const auto installed = version::convert_version_names(
+        names, g.g_nuvra_version, g.decimal_separator, CheckForm::connect_sequence);
     l.ls_nuvra_version = names.version;
     l.ls_nuvra_base_version = names.base_version;
     l.ldbl_nuvra_ver = installed.installed;
@@ -72,7 +72,8 @@ bool version_check(logon::w_logon& w, cb_ok_locals& l) {
             w.i_option = w.env.host.open_w_upgrade();
             if (w.i_option == "UPGRADE") {
                 services.SetPointer(Pointer::HourGlass);
-                l.ldbl_nuvra_version = version::installed_version_of(l.ls_nuvra_version, g.decimal_separator);
+                l.ldbl_nuvra_version =
+                    version::installed_version_of(l.ls_nuvra_version, g.decimal_separator);
                 const int rc = w.env.host.fn_upgrade_server(l.ldbl_nuvra_version, w.ii_trans_index);
                 services.SetPointer(l.oldpointer);
                 if (rc < 0) return refuse_and_end(w, l);

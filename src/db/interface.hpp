@@ -23,7 +23,7 @@ struct ConnectRequest {
 
 // One live server session.
 class Session {
-public:
+  public:
     virtual ~Session() = default;
     // Runs a query; fills at most max_rows rows (so callers can tell "more than one").
     virtual std::expected<std::vector<Row>, DbError> query(const std::string& sql,
@@ -41,7 +41,7 @@ public:
 };
 
 class Interface {
-public:
+  public:
     virtual ~Interface() = default;
     virtual std::expected<std::unique_ptr<Session>, DbError> connect(const ConnectRequest&) = 0;
 };

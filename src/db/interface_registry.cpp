@@ -40,7 +40,7 @@ bool refused(std::string_view name) {
 // Where a connection goes: a local server when one of that name exists, the
 // Oracle client for anything else, so the same dialog reaches both.
 class Router final : public Interface {
-public:
+  public:
     Router(std::string dbms, const std::filesystem::path& servers, LocalInterface& local,
            OracleClientInterface& client)
         : dbms_(std::move(dbms)), servers_(servers), local_(local), client_(client) {}
@@ -62,11 +62,11 @@ public:
             error.text += "\nOracle client cannot be loaded: " + why;
             return std::unexpected(error);
         }
-        return std::unexpected(
-            DbError{kInterfaceNotLoaded, "Oracle client cannot be loaded for " + dbms_ + ": " + why});
+        return std::unexpected(DbError{kInterfaceNotLoaded,
+                                       "Oracle client cannot be loaded for " + dbms_ + ": " + why});
     }
 
-private:
+  private:
     std::string dbms_;
     std::filesystem::path servers_;
     LocalInterface& local_;
@@ -89,8 +89,7 @@ InterfaceRegistry::~InterfaceRegistry() = default;
 
 std::expected<Interface*, std::string> InterfaceRegistry::load(const std::string& dbms) {
     if (const auto it = unloadable_.find(upper(dbms)); it != unloadable_.end())
-        return std::unexpected("Database interface '" + dbms + "' cannot be loaded: " +
-                               it->second);
+        return std::unexpected("Database interface '" + dbms + "' cannot be loaded: " + it->second);
     if (const auto it = routers_.find(upper(dbms)); it != routers_.end()) return it->second.get();
     return std::unexpected("Database interface '" + dbms +
                            "' cannot be loaded: no such interface is installed");

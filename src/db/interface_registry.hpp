@@ -15,7 +15,7 @@ class LocalInterface;
 class OracleClientInterface;
 
 class InterfaceRegistry {
-public:
+  public:
     // local_servers: the directory that holds the local servers' files.
     // oracle_client: where the Oracle client library is looked for; by
     // default $ORACLE_HOME as this process has it and no directory of the user's.
@@ -33,7 +33,7 @@ public:
     const std::filesystem::path& local_servers() const { return local_servers_; }
     const OracleClientSettings& oracle_client_settings() const;
 
-private:
+  private:
     std::filesystem::path local_servers_;
     std::map<std::string, std::string> unloadable_;
     std::unique_ptr<LocalInterface> local_;

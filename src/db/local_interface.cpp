@@ -14,7 +14,9 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     if (!db) return std::unexpected(db.error());
     const std::string account = upper(request.log_id);
     auto stmt = prepare(db->get(), "SELECT password_hash FROM srv_account WHERE name = ?");
-    if (!stmt) return std::unexpected(ora::oracle_not_available("Local server: the server file is damaged"));
+    if (!stmt)
+        return std::unexpected(
+            ora::oracle_not_available("Local server: the server file is damaged"));
     bind_text(stmt.get(), 1, account);
     const int rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_BUSY) return std::unexpected(ora::resource_busy());

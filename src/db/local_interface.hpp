@@ -8,11 +8,11 @@
 namespace nuvra::db {
 
 class LocalInterface final : public Interface {
-public:
+  public:
     explicit LocalInterface(std::filesystem::path servers) : servers_(std::move(servers)) {}
     std::expected<std::unique_ptr<Session>, DbError> connect(const ConnectRequest&) override;
 
-private:
+  private:
     std::filesystem::path servers_;
 };
 

@@ -43,8 +43,9 @@ std::string sqlite_error(sqlite3* db) { return sqlite3_errmsg(db); }
 }  // namespace
 
 std::vector<std::string> default_banner() {
-    return {"Oracle7 Server Release 7.3.4.0.0 - Production", "PL/SQL Release 2.3.4.0.0 - Production",
-            "CORE Version 3.5.4.0.0 - Production", "TNS for Linux: Version 2.3.4.0.0 - Production",
+    return {"Oracle7 Server Release 7.3.4.0.0 - Production",
+            "PL/SQL Release 2.3.4.0.0 - Production", "CORE Version 3.5.4.0.0 - Production",
+            "TNS for Linux: Version 2.3.4.0.0 - Production",
             "NLSRTL Version 3.2.4.0.0 - Production"};
 }
 
@@ -54,7 +55,8 @@ std::expected<LocalServerAdmin, std::string> LocalServerAdmin::create(
         return std::unexpected("invalid server name '" + name +
                                "': use letters, digits, '_', '-' and '.' only");
     if (options.block_size <= 0 || options.multiblock_read_count <= 0)
-        return std::unexpected(std::string("block size and multiblock read count must be positive"));
+        return std::unexpected(
+            std::string("block size and multiblock read count must be positive"));
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const auto file = *server_file(dir, name);
@@ -78,23 +80,28 @@ std::expected<LocalServerAdmin, std::string> LocalServerAdmin::create(
         }
         LocalServerAdmin admin(std::move(db), temp);
         Result made = admin.run("PRAGMA journal_mode = WAL");
-        if (made) made = admin.in_transaction([&]() -> Result {
-            if (sqlite3_exec(admin.db_.get(), server_schema_sql().c_str(), nullptr, nullptr,
-                             nullptr) != SQLITE_OK)
-                return std::unexpected(sqlite_error(admin.db_.get()));
-            const std::string block = std::to_string(options.block_size);
-            const std::string multi = std::to_string(options.multiblock_read_count);
-            Result r = admin.run("INSERT INTO srv_parameter VALUES ('db_name', ?)", {options.db_name});
-            if (r) r = admin.run("INSERT INTO srv_parameter VALUES ('db_block_size', ?)", {block});
-            if (r)
-                r = admin.run("INSERT INTO srv_parameter VALUES ('db_file_multiblock_read_count', ?)",
-                              {multi});
-            if (r) r = admin.run("INSERT INTO srv_parameter VALUES ('timed_statistics', 'FALSE')");
-            if (r)
-                r = admin.run("INSERT INTO srv_database VALUES (?, datetime('now'))",
-                              {options.db_name});
-            return r;
-        });
+        if (made)
+            made = admin.in_transaction([&]() -> Result {
+                if (sqlite3_exec(admin.db_.get(), server_schema_sql().c_str(), nullptr, nullptr,
+                                 nullptr) != SQLITE_OK)
+                    return std::unexpected(sqlite_error(admin.db_.get()));
+                const std::string block = std::to_string(options.block_size);
+                const std::string multi = std::to_string(options.multiblock_read_count);
+                Result r =
+                    admin.run("INSERT INTO srv_parameter VALUES ('db_name', ?)", {options.db_name});
+                if (r)
+                    r = admin.run("INSERT INTO srv_parameter VALUES ('db_block_size', ?)", {block});
+                if (r)
+                    r = admin.run(
+                        "INSERT INTO srv_parameter VALUES ('db_file_multiblock_read_count', ?)",
+                        {multi});
+                if (r)
+                    r = admin.run("INSERT INTO srv_parameter VALUES ('timed_statistics', 'FALSE')");
+                if (r)
+                    r = admin.run("INSERT INTO srv_database VALUES (?, datetime('now'))",
+                                  {options.db_name});
+                return r;
+            });
         if (made) made = admin.set_banner(options.banner);
         if (!made) {
             admin.db_.reset();
@@ -104,16 +111,19 @@ std::expected<LocalServerAdmin, std::string> LocalServerAdmin::create(
     }
     const bool linked = ::link(temp.c_str(), file.c_str()) == 0;
     std::filesystem::remove(temp, ec);
-    if (!linked) return std::unexpected("cannot create " + file.string() + ": it already exists or the directory is not writable");
+    if (!linked)
+        return std::unexpected("cannot create " + file.string() +
+                               ": it already exists or the directory is not writable");
     return open(dir, name);
 }
 
-std::expected<LocalServerAdmin, std::string> LocalServerAdmin::open(const std::filesystem::path& dir,
-                                                                    const std::string& name) {
+std::expected<LocalServerAdmin, std::string> LocalServerAdmin::open(
+    const std::filesystem::path& dir, const std::string& name) {
     if (!valid_server_name(name)) return std::unexpected("invalid server name '" + name + "'");
     auto db = open_server_file(dir, name);
     if (!db) {
-        if (db.error().code == 12154) return std::unexpected("no server '" + name + "' in " + dir.string());
+        if (db.error().code == 12154)
+            return std::unexpected("no server '" + name + "' in " + dir.string());
         return std::unexpected(db.error().text);
     }
     return LocalServerAdmin(std::move(*db), *server_file(dir, name));
@@ -160,7 +170,8 @@ LocalServerAdmin::Result LocalServerAdmin::add_account(const std::string& name,
                                                        HashStrength strength) {
     if (!valid_oracle_name(name)) return std::unexpected("invalid account name '" + name + "'");
     if (password.empty()) return std::unexpected(std::string("the password must not be empty"));
-    if (require_account(name)) return std::unexpected("account '" + upper(name) + "' already exists");
+    if (require_account(name))
+        return std::unexpected("account '" + upper(name) + "' already exists");
     const auto hash = hash_password(password, strength);
     if (!hash) return std::unexpected(std::string("the password could not be hashed"));
     return run("INSERT INTO srv_account (name, password_hash) VALUES (?, ?)", {upper(name), *hash});
@@ -224,7 +235,8 @@ LocalServerAdmin::Result LocalServerAdmin::install_objects(const std::string& ve
         Result r = run("CREATE TABLE IF NOT EXISTS " + quoted_name(table) + " (installed TEXT)");
         if (r) r = run("CREATE TABLE IF NOT EXISTS " + quoted_name(base) + " (installed TEXT)");
         if (r)
-            r = run("CREATE TABLE IF NOT EXISTS nuvra_user (internal_user_id INTEGER, "
+            r =
+                run("CREATE TABLE IF NOT EXISTS nuvra_user (internal_user_id INTEGER, "
                     "connect_user TEXT, osuser TEXT)");
         if (r) r = point_synonym("NUVRA_VERSION", table);
         if (r) r = point_synonym("NUVRA_BASE_VERSION", base);
@@ -234,11 +246,13 @@ LocalServerAdmin::Result LocalServerAdmin::install_objects(const std::string& ve
 
 LocalServerAdmin::Result LocalServerAdmin::point_synonym(const std::string& synonym,
                                                          const std::string& table_name) {
-    if (!valid_oracle_name(synonym)) return std::unexpected("invalid synonym name '" + synonym + "'");
+    if (!valid_oracle_name(synonym))
+        return std::unexpected("invalid synonym name '" + synonym + "'");
     if (!printable(table_name)) return std::unexpected(std::string("invalid table name"));
-    return run("INSERT OR REPLACE INTO srv_synonym (synonym_name, table_owner, table_name) "
-               "VALUES (?, NULL, ?)",
-               {upper(synonym), table_name});
+    return run(
+        "INSERT OR REPLACE INTO srv_synonym (synonym_name, table_owner, table_name) "
+        "VALUES (?, NULL, ?)",
+        {upper(synonym), table_name});
 }
 
 LocalServerAdmin::Result LocalServerAdmin::drop_synonym(const std::string& synonym) {
@@ -254,10 +268,12 @@ LocalServerAdmin::Result LocalServerAdmin::register_user(
     if (!valid_oracle_name(connect_user))
         return std::unexpected("invalid connect user '" + connect_user + "'");
     return in_transaction([&]() -> Result {
-        Result r = run("CREATE TABLE IF NOT EXISTS nuvra_user (internal_user_id INTEGER, "
-                       "connect_user TEXT, osuser TEXT)");
+        Result r =
+            run("CREATE TABLE IF NOT EXISTS nuvra_user (internal_user_id INTEGER, "
+                "connect_user TEXT, osuser TEXT)");
         if (r)
-            r = run("INSERT INTO nuvra_user (internal_user_id, connect_user, osuser) "
+            r =
+                run("INSERT INTO nuvra_user (internal_user_id, connect_user, osuser) "
                     "VALUES (CAST(? AS INTEGER), ?, ?)",
                     {std::to_string(internal_user_id), upper(connect_user), osuser_pattern});
         return r;
@@ -270,7 +286,8 @@ LocalServerAdmin::Result LocalServerAdmin::set_parameter(const std::string& name
     return run("INSERT OR REPLACE INTO srv_parameter (name, value) VALUES (?, ?)", {name, value});
 }
 
-LocalServerAdmin::Result LocalServerAdmin::set_database_name(const std::optional<std::string>& name) {
+LocalServerAdmin::Result LocalServerAdmin::set_database_name(
+    const std::optional<std::string>& name) {
     return run("UPDATE srv_database SET name = ?", {name});
 }
 
@@ -324,8 +341,7 @@ std::expected<std::string, std::string> LocalServerAdmin::show() {
         else
             out << "workbench users: no nuvra_user table\n";
     }
-    if (r)
-        r = list("sessions", "SELECT session_id, username, osuser, logon_time FROM srv_session");
+    if (r) r = list("sessions", "SELECT session_id, username, osuser, logon_time FROM srv_session");
     if (!r) return std::unexpected(r.error());
     return out.str();
 }

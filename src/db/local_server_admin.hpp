@@ -25,7 +25,7 @@ struct ServerOptions {
 };
 
 class LocalServerAdmin {
-public:
+  public:
     using Result = std::expected<void, std::string>;
 
     // Creates the server file `name` in `dir` (made if missing). Refuses an
@@ -68,7 +68,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     LocalServerAdmin(SqliteDb db, std::filesystem::path file)
         : db_(std::move(db)), file_(std::move(file)) {}
     Result run(std::string_view sql, const std::vector<std::optional<std::string>>& args = {},

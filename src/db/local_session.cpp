@@ -28,13 +28,13 @@ std::string host_name() {
 
 // Sets the engine's own statements free of the authorizer for their lifetime.
 class Trusted {
-public:
+  public:
     explicit Trusted(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
     ~Trusted() { flag_ = before_; }
     Trusted(const Trusted&) = delete;
     Trusted& operator=(const Trusted&) = delete;
 
-private:
+  private:
     bool& flag_;
     bool before_;
 };
@@ -83,7 +83,7 @@ LocalSession::LocalSession(SqliteDb db) : db_(std::move(db)) {}
 LocalSession::~LocalSession() { disconnect(); }
 
 std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteDb db,
-                                                                          std::string username) {
+                                                                         std::string username) {
     std::unique_ptr<LocalSession> session(new LocalSession(std::move(db)));
     sqlite3* handle = session->db_.get();
     session->context_.username = std::move(username);
@@ -108,7 +108,8 @@ std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteD
             return std::unexpected(
                 ora::oracle_not_available("Local server: the server file cannot be written"));
         if (rc == SQLITE_BUSY) return std::unexpected(ora::resource_busy());
-        return std::unexpected(ora::oracle_not_available("Local server: the server file is damaged"));
+        return std::unexpected(
+            ora::oracle_not_available("Local server: the server file is damaged"));
     }
     session->context_.session_id = sqlite3_last_insert_rowid(handle);
     return session;
@@ -297,7 +298,9 @@ int LocalSession::authorize(int action, const char* a, const char* b, const char
         denied_ = std::move(error);
         return SQLITE_DENY;
     };
-    auto readable = [this](const DictionaryView& v) { return !revoked_views_.contains(std::string(v.key)); };
+    auto readable = [this](const DictionaryView& v) {
+        return !revoked_views_.contains(std::string(v.key));
+    };
     switch (action) {
         case SQLITE_READ:
             if (const auto* v = find_dictionary_view_by_sqlite_name(a))
@@ -334,9 +337,8 @@ int LocalSession::authorize(int action, const char* a, const char* b, const char
         case SQLITE_CREATE_TEMP_INDEX:
         case SQLITE_DROP_TEMP_INDEX:
         case SQLITE_ALTER_TABLE:
-            return is_engine_object(a) || is_engine_object(b)
-                       ? deny(ora::insufficient_privileges())
-                       : SQLITE_OK;
+            return is_engine_object(a) || is_engine_object(b) ? deny(ora::insufficient_privileges())
+                                                              : SQLITE_OK;
         default:
             // Triggers, pragmas, attaching files, transactions and the rest are
             // the engine's business, not a session's.

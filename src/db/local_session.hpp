@@ -8,13 +8,13 @@
 
 #include "db/interface.hpp"
 #include "db/oracle_functions.hpp"
-#include "db/sqlite_handle.hpp"
 #include "db/sql_translation.hpp"
+#include "db/sqlite_handle.hpp"
 
 namespace nuvra::db {
 
 class LocalSession final : public Session {
-public:
+  public:
     // Opens the session on an already opened server file: records it in the
     // server's session table. `username` must be an existing account.
     static std::expected<std::unique_ptr<LocalSession>, DbError> open(SqliteDb db,
@@ -30,7 +30,7 @@ public:
 
     std::int64_t session_id() const { return context_.session_id; }
 
-private:
+  private:
     explicit LocalSession(SqliteDb db);
     static int authorize(void* self, int action, const char* a, const char* b, const char* db,
                          const char* view);

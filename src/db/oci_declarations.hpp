@@ -81,22 +81,22 @@ using OCITransCommit_t = sword (*)(OCISvcCtx* svchp, OCIError* errhp, ub4 flags)
 using OCIStmtPrepare2_t = sword (*)(OCISvcCtx* svchp, OCIStmt** stmthp, OCIError* errhp,
                                     const OraText* stmttext, ub4 stmt_len, const OraText* key,
                                     ub4 keylen, ub4 language, ub4 mode);
-using OCIStmtRelease_t = sword (*)(OCIStmt* stmthp, OCIError* errhp, const OraText* key,
-                                   ub4 keylen, ub4 mode);
+using OCIStmtRelease_t = sword (*)(OCIStmt* stmthp, OCIError* errhp, const OraText* key, ub4 keylen,
+                                   ub4 mode);
 using OCIStmtExecute_t = sword (*)(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iters,
-                                   ub4 rowoff, const OCISnapshot* snap_in,
-                                   OCISnapshot* snap_out, ub4 mode);
-using OCIStmtFetch2_t = sword (*)(OCIStmt* stmthp, OCIError* errhp, ub4 nrows,
-                                  ub2 orientation, sb4 scroll_offset, ub4 mode);
+                                   ub4 rowoff, const OCISnapshot* snap_in, OCISnapshot* snap_out,
+                                   ub4 mode);
+using OCIStmtFetch2_t = sword (*)(OCIStmt* stmthp, OCIError* errhp, ub4 nrows, ub2 orientation,
+                                  sb4 scroll_offset, ub4 mode);
 using OCIDefineByPos_t = sword (*)(OCIStmt* stmtp, OCIDefine** defnpp, OCIError* errhp,
-                                   ub4 position, void* valuep, sb4 value_sz, ub2 dty,
-                                   void* indp, ub2* rlenp, ub2* rcodep, ub4 mode);
+                                   ub4 position, void* valuep, sb4 value_sz, ub2 dty, void* indp,
+                                   ub2* rlenp, ub2* rcodep, ub4 mode);
 using OCIBindByName_t = sword (*)(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp,
                                   const OraText* placeholder, sb4 placeh_len, void* valuep,
                                   sb4 value_sz, ub2 dty, void* indp, ub2* alenp, ub2* rcodep,
                                   ub4 maxarr_len, ub4* curelep, ub4 mode);
-using OCIAttrGet_t = sword (*)(const void* trgthndlp, ub4 trghndltyp, void* attributep,
-                               ub4* sizep, ub4 attrtype, OCIError* errhp);
+using OCIAttrGet_t = sword (*)(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* sizep,
+                               ub4 attrtype, OCIError* errhp);
 }
 
 // The entry points, each looked up once when the library is loaded.

@@ -14,8 +14,8 @@ OciOutcome client_failure(int status, std::string_view name) {
 }  // namespace
 
 std::string oci_message_text(std::string_view raw) {
-    while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r' || raw.back() == ' ' ||
-                            raw.back() == '\0'))
+    while (!raw.empty() &&
+           (raw.back() == '\n' || raw.back() == '\r' || raw.back() == ' ' || raw.back() == '\0'))
         raw.remove_suffix(1);
     return std::string(raw);
 }

@@ -55,10 +55,14 @@ struct ColumnSlot {
 };
 
 class OciSession final : public Session {
-public:
+  public:
     OciSession(std::shared_ptr<const OracleClientLibrary> library, OCIEnv* env, OCIError* err,
                OCISvcCtx* svc, std::string warning)
-        : library_(std::move(library)), env_(env), err_(err), svc_(svc), warning_(std::move(warning)) {}
+        : library_(std::move(library)),
+          env_(env),
+          err_(err),
+          svc_(svc),
+          warning_(std::move(warning)) {}
     ~OciSession() override { disconnect(); }
 
     std::expected<std::vector<Row>, DbError> query(const std::string& sql,
@@ -92,7 +96,7 @@ public:
         err_ = nullptr;
     }
 
-private:
+  private:
     OciOutcome check(sword status) const {
         return oci_outcome(status, status == OCI_SUCCESS
                                        ? std::nullopt
@@ -148,9 +152,9 @@ private:
         if (!svc_) return std::unexpected(ora::not_connected());
         const Api& api = library_->api();
         StatementGuard stmt(api, err_);
-        auto outcome = check(api.OCIStmtPrepare2(svc_, &stmt.handle, err_, ora_text(sql),
-                                                 length(sql), nullptr, 0, OCI_NTV_SYNTAX,
-                                                 OCI_DEFAULT));
+        auto outcome =
+            check(api.OCIStmtPrepare2(svc_, &stmt.handle, err_, ora_text(sql), length(sql), nullptr,
+                                      0, OCI_NTV_SYNTAX, OCI_DEFAULT));
         if (outcome.failed()) return std::unexpected(outcome.error());
         std::vector<BindSlot> slots;
         if (auto bound = bind(stmt.handle, sql, values, slots); !bound)
@@ -172,7 +176,8 @@ private:
 
     // Every column comes as text with its null indicator; the transaction
     // converts it into its target as it does for every interface.
-    std::expected<long, DbError> fetch(OCIStmt* stmt, std::size_t max_rows, std::vector<Row>& rows) {
+    std::expected<long, DbError> fetch(OCIStmt* stmt, std::size_t max_rows,
+                                       std::vector<Row>& rows) {
         const Api& api = library_->api();
         ub4 columns = 0;
         api.OCIAttrGet(stmt, OCI_HTYPE_STMT, &columns, nullptr, OCI_ATTR_PARAM_COUNT, err_);
@@ -180,13 +185,15 @@ private:
         for (ub4 i = 0; i < columns; ++i) {
             OCIDefine* define = nullptr;
             ColumnSlot& slot = slots[i];
-            const auto outcome = check(api.OCIDefineByPos(
-                stmt, &define, err_, i + 1, slot.buffer.data(), static_cast<sb4>(slot.buffer.size()),
-                SQLT_STR, &slot.indicator, &slot.length, &slot.code, OCI_DEFAULT));
+            const auto outcome =
+                check(api.OCIDefineByPos(stmt, &define, err_, i + 1, slot.buffer.data(),
+                                         static_cast<sb4>(slot.buffer.size()), SQLT_STR,
+                                         &slot.indicator, &slot.length, &slot.code, OCI_DEFAULT));
             if (outcome.failed()) return std::unexpected(outcome.error());
         }
         while (rows.size() < max_rows) {
-            const auto outcome = check(api.OCIStmtFetch2(stmt, err_, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT));
+            const auto outcome =
+                check(api.OCIStmtFetch2(stmt, err_, 1, OCI_FETCH_NEXT, 0, OCI_DEFAULT));
             if (outcome.sqlcode == 100) break;
             if (outcome.failed()) return std::unexpected(outcome.error());
             Row row;
@@ -233,12 +240,12 @@ std::expected<std::unique_ptr<Session>, DbError> OracleClientInterface::connect(
     const ConnectRequest& request) {
     auto library = this->library();
     if (!library)
-        return std::unexpected(DbError{kInterfaceNotLoaded, "Oracle client cannot be loaded: " +
-                                                                library.error().summary()});
+        return std::unexpected(DbError{
+            kInterfaceNotLoaded, "Oracle client cannot be loaded: " + library.error().summary()});
     const Api& api = (*library)->api();
     OCIEnv* env = nullptr;
-    const sword created = api.OCIEnvNlsCreate(&env, OCI_DEFAULT, nullptr, nullptr, nullptr,
-                                              nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
+    const sword created = api.OCIEnvNlsCreate(&env, OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr,
+                                              0, nullptr, AL32UTF8, AL32UTF8);
     if (created != OCI_SUCCESS || !env) {
         std::string text = "Oracle client " + (*library)->path() + " cannot start";
         if (env) {

@@ -14,8 +14,9 @@ namespace nuvra::db {
 inline constexpr long kInterfaceNotLoaded = 999;
 
 class OracleClientInterface final : public Interface {
-public:
-    explicit OracleClientInterface(OracleClientSettings settings) : settings_(std::move(settings)) {}
+  public:
+    explicit OracleClientInterface(OracleClientSettings settings)
+        : settings_(std::move(settings)) {}
 
     // The client library, looked for once; later calls give the same outcome.
     std::expected<std::shared_ptr<const OracleClientLibrary>, ClientLoadFailure> library();
@@ -26,7 +27,7 @@ public:
 
     const OracleClientSettings& settings() const { return settings_; }
 
-private:
+  private:
     OracleClientSettings settings_;
     std::optional<std::expected<std::shared_ptr<const OracleClientLibrary>, ClientLoadFailure>>
         loaded_;

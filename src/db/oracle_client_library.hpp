@@ -14,7 +14,8 @@ namespace nuvra::db {
 
 // Where to look for the client.
 struct OracleClientSettings {
-    std::filesystem::path library_dir;  // set by the user (INI "Oracle", "client_dir"); may be empty
+    std::filesystem::path
+        library_dir;  // set by the user (INI "Oracle", "client_dir"); may be empty
     std::filesystem::path oracle_home;  // $ORACLE_HOME; may be empty
 
     // library_dir as given, oracle_home from this process's environment.
@@ -30,9 +31,10 @@ std::vector<std::string> client_library_candidates(const OracleClientSettings& s
 
 // Why no client could be used.
 struct ClientLoadFailure {
-    std::vector<std::string> tried;     // in the order tried
-    std::vector<std::string> messages;  // one per name tried: the loader's text, or why it was refused
-    std::string refused;                // the first library that opened but is no usable client
+    std::vector<std::string> tried;  // in the order tried
+    std::vector<std::string>
+        messages;         // one per name tried: the loader's text, or why it was refused
+    std::string refused;  // the first library that opened but is no usable client
 
     // "tried a, b, c (first: <loader text>[; refused: <why>])"
     std::string summary() const;
@@ -48,7 +50,7 @@ struct ClientVersion {
 inline constexpr int kOldestClientMajor = 8;
 
 class OracleClientLibrary {
-public:
+  public:
     // Tries the candidates in order; the first that opens, offers every entry
     // point and is new enough wins.
     static std::expected<std::unique_ptr<OracleClientLibrary>, ClientLoadFailure> load(
@@ -65,7 +67,7 @@ public:
     const ClientVersion& version() const { return version_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     OracleClientLibrary(void* handle, std::string path, const oci::Api& api, ClientVersion version)
         : handle_(handle), path_(std::move(path)), api_(api), version_(version) {}
 

@@ -36,9 +36,7 @@ inline DbError variable_not_in_select_list() {
     return make(1007, "ORA-01007: variable not in select list");
 }
 inline DbError not_all_bound() { return make(1008, "ORA-01008: not all variables bound"); }
-inline DbError illegal_variable() {
-    return make(1036, "ORA-01036: illegal variable name/number");
-}
+inline DbError illegal_variable() { return make(1036, "ORA-01036: illegal variable name/number"); }
 inline DbError cannot_insert_null() { return make(1400, "ORA-01400: cannot insert NULL"); }
 inline DbError no_such_public_synonym() {
     return make(1432, "ORA-01432: public synonym to be dropped does not exist");

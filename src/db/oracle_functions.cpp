@@ -182,8 +182,8 @@ std::string format_date(const std::string& iso, const std::string& format, bool&
             (rest.starts_with("MONTH") &&
              take("MONTH", cased(kMonths[static_cast<std::size_t>(mo - 1)], element))) ||
             (rest.starts_with("MON") &&
-             take("MON", cased(std::string(kMonths[static_cast<std::size_t>(mo - 1)], 3),
-                               element))) ||
+             take("MON",
+                  cased(std::string(kMonths[static_cast<std::size_t>(mo - 1)], 3), element))) ||
             take("MM", two(mo)) || take("MI", two(mi)) || take("DD", two(d)) ||
             take("SS", two(s)) || take("HH", two(h12)) || take("YY", two(y % 100)) ||
             take("AM", h < 12 ? "AM" : "PM") || take("PM", h < 12 ? "AM" : "PM"))
@@ -204,8 +204,8 @@ bool register_oracle_functions(sqlite3* db, const SessionContext* context) {
                                    nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "nuvra_sysdate", 0, kSession, data, sysdate, nullptr,
                                    nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "to_number", 1, kPure, data, to_number, nullptr,
-                                   nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "to_number", 1, kPure, data, to_number, nullptr, nullptr) ==
+               SQLITE_OK &&
            sqlite3_create_function(db, "to_char", 1, kPure, data, to_char, nullptr, nullptr) ==
                SQLITE_OK &&
            sqlite3_create_function(db, "to_char", 2, kPure, data, to_char, nullptr, nullptr) ==

@@ -10,7 +10,7 @@ namespace nuvra::db {
 enum class HashStrength {
     interactive,  // libsodium's interactive limits: the default for real accounts
     moderate,
-    minimum,      // the lowest limits libsodium allows: for tests and benchmarks only
+    minimum,  // the lowest limits libsodium allows: for tests and benchmarks only
 };
 
 // nullopt when libsodium cannot be initialised or runs out of memory.

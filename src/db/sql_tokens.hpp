@@ -11,13 +11,13 @@
 namespace nuvra::db {
 
 enum class TokenKind {
-    word,          // name or keyword; may hold '$' and '#', as Oracle names do
-    quoted_name,   // "..." with the quotes
-    string,        // '...' with the quotes, '' inside kept as written
+    word,         // name or keyword; may hold '$' and '#', as Oracle names do
+    quoted_name,  // "..." with the quotes
+    string,       // '...' with the quotes, '' inside kept as written
     number,
-    bind,          // :name, :1 or ?
-    punct,         // any other single character, or "||"
-    space,         // blanks and comments, kept verbatim
+    bind,   // :name, :1 or ?
+    punct,  // any other single character, or "||"
+    space,  // blanks and comments, kept verbatim
 };
 
 struct Token {

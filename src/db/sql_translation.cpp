@@ -14,13 +14,14 @@ DbError invalid_option() { return ora::make(922, "ORA-00922: missing or invalid 
 // The significant tokens (no blanks or comments), for recognising the
 // statements the engine carries out itself.
 class Words {
-public:
+  public:
     explicit Words(const std::vector<Token>& tokens) {
         for (const auto& t : tokens)
             if (t.kind != TokenKind::space) list_.push_back(&t);
     }
     bool is(std::size_t i, std::string_view word) const {
-        return i < list_.size() && list_[i]->kind == TokenKind::word && upper(list_[i]->text) == word;
+        return i < list_.size() && list_[i]->kind == TokenKind::word &&
+               upper(list_[i]->text) == word;
     }
     bool is_punct(std::size_t i, std::string_view p) const {
         return i < list_.size() && list_[i]->kind == TokenKind::punct && list_[i]->text == p;
@@ -32,7 +33,7 @@ public:
     const Token* at(std::size_t i) const { return i < list_.size() ? list_[i] : nullptr; }
     std::size_t size() const { return list_.size(); }
 
-private:
+  private:
     std::vector<const Token*> list_;
 };
 
@@ -118,7 +119,8 @@ std::string to_sqlite(const std::vector<Token>& t, std::vector<std::string>& vie
             continue;
         }
         const std::size_t next = next_significant(t, i);
-        const bool qualified = previous && previous->kind == TokenKind::punct && previous->text == ".";
+        const bool qualified =
+            previous && previous->kind == TokenKind::punct && previous->text == ".";
         const bool call = punct_at(t, next, "(");
         const std::string word = upper(tok.text);
         previous = &tok;

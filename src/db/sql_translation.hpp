@@ -24,7 +24,7 @@ enum class StatementKind {
 struct Statement {
     StatementKind kind = StatementKind::sqlite;
     std::string sqlite_sql;
-    std::vector<std::string> views;  // keys of the dictionary views the statement names
+    std::vector<std::string> views;   // keys of the dictionary views the statement names
     bool names_engine_table = false;  // names one of the engine's own tables
     std::vector<std::pair<std::string, std::string>> settings;  // NAME, value text
     std::string synonym;      // as Oracle stores it: upper case unless quoted

@@ -36,7 +36,8 @@ void Transaction::Connect() {
         set_error(-1, DbError{999, interface.error()});
         return;
     }
-    auto session = (*interface)->connect(ConnectRequest{ServerName, LogID, LogPass, Database, DBParm});
+    auto session =
+        (*interface)->connect(ConnectRequest{ServerName, LogID, LogPass, Database, DBParm});
     if (!session) {
         set_error(-1, session.error());
         return;

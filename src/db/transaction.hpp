@@ -16,7 +16,7 @@ namespace nuvra::db {
 class InterfaceRegistry;
 
 class Transaction {
-public:
+  public:
     explicit Transaction(InterfaceRegistry& registry);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -59,7 +59,7 @@ public:
     // EXECUTE IMMEDIATE.
     void ExecuteImmediate(std::string_view sql);
 
-private:
+  private:
     void set_ok(long rows);
     void set_error(long sqlcode, const DbError& error);
 

@@ -9,14 +9,14 @@
 namespace nuvra::host {
 
 class Advisor : public session::u_orbil {
-public:
+  public:
     // text must hold "v" where the version starts and " created" after it,
     // with no "v" before it.
     explicit Advisor(std::string text) : text_(std::move(text)) {}
     long orbilgetversion(long& length, std::string& buffer) override;
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -8,11 +8,11 @@ struct ConnectionRow {
     int slot = 0;
     std::string database;  // instance/database name
     std::string user;
-    std::string release;   // s_version_name and the release number, "ORACLE7 7.3"
-    long block_size = 0;   // kilobytes
+    std::string release;  // s_version_name and the release number, "ORACLE7 7.3"
+    long block_size = 0;  // kilobytes
     long multiblock_read_count = 0;
-    std::string dba;       // "YES" or ""
-    bool active = false;   // the slot the host's work goes to
+    std::string dba;      // "YES" or ""
+    bool active = false;  // the slot the host's work goes to
 };
 
 }  // namespace nuvra::host

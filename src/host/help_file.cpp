@@ -14,7 +14,8 @@ std::optional<long> header(const std::string& line) {
     const std::string t = runtime::Trim(line);
     if (t.size() < 3 || t.front() != '[' || t.back() != ']') return std::nullopt;
     const std::string digits = t.substr(1, t.size() - 2);
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     return std::stol(digits);
 }
@@ -45,7 +46,8 @@ HelpTopic find_help_topic(const std::string& path, long context) {
     topic.result = HelpLookup::found;
     if (first < lines.size()) topic.title = runtime::Trim(lines[first++]);
     while (first < lines.size() && runtime::Trim(lines[first]).empty()) ++first;
-    for (std::size_t i = first; i < lines.size(); ++i) topic.text += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    for (std::size_t i = first; i < lines.size(); ++i)
+        topic.text += lines[i] + (i + 1 < lines.size() ? "\n" : "");
     return topic;
 }
 

@@ -11,7 +11,7 @@
 namespace nuvra::host {
 
 class HostUi {
-public:
+  public:
     virtual ~HostUi() = default;
 
     // w_upgrade: "UPGRADE", "INSTALL", or "" when the person chose nothing.

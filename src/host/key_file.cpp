@@ -12,7 +12,7 @@ namespace nuvra::host {
 namespace {
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -21,7 +21,7 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -40,8 +40,9 @@ std::expected<void, std::string> create_key(const std::filesystem::path& path) {
     if (raw < 0) return std::unexpected(why("Cannot create", path));
     Fd fd(raw);
     ::fchmod(fd.get(), S_IRUSR | S_IWUSR);
-    const bool written = ::write(fd.get(), key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
-                         ::fsync(fd.get()) == 0;
+    const bool written =
+        ::write(fd.get(), key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
+        ::fsync(fd.get()) == 0;
     sodium_memzero(key.data(), key.size());
     if (!written) {
         auto error = why("Cannot write", path);

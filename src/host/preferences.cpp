@@ -13,7 +13,8 @@ constexpr const char* kSection = "Preferences";
 
 long number(const session::Globals& g, const char* key, long fallback) {
     const auto v = runtime::Double(runtime::ProfileString(g.ini_path(), kSection, key, ""), '.');
-    if (!v || !std::isfinite(*v) || std::abs(*v) > static_cast<double>(std::numeric_limits<int>::max()))
+    if (!v || !std::isfinite(*v) ||
+        std::abs(*v) > static_cast<double>(std::numeric_limits<int>::max()))
         return fallback;
     return static_cast<long>(*v);
 }

@@ -17,7 +17,8 @@ std::string key_file(const session::Globals& g) { return g.g_directory_name + "n
 
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
     const std::string ini = g.ini_path();
-    const auto count = runtime::Double(runtime::ProfileString(ini, kRememberedSection, "count", "0"));
+    const auto count =
+        runtime::Double(runtime::ProfileString(ini, kRememberedSection, "count", "0"));
     const long n = count ? std::clamp(static_cast<long>(*count), 0L, 10000L) : 0;
     std::vector<RememberedInstance> list;
     for (long i = 1; i <= n; ++i) {
@@ -80,7 +81,8 @@ void load_into_globals(session::Globals& g, const std::vector<RememberedInstance
 std::vector<RememberedInstance> from_globals(const session::Globals& g) {
     std::vector<RememberedInstance> list;
     for (long i = 1; i <= g.g_instance_nbr; ++i)
-        list.push_back({g.g_instance.get(i), g.g_connect.get(i), g.g_user.get(i), g.g_passwrd.get(i)});
+        list.push_back(
+            {g.g_instance.get(i), g.g_connect.get(i), g.g_user.get(i), g.g_passwrd.get(i)});
     return list;
 }
 

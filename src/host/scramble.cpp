@@ -34,7 +34,8 @@ std::string scramble(const std::string& text, const std::string& code,
     SubKey key = derive(*file_key, code);
     sodium_memzero(file_key->data(), file_key->size());
 
-    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + text.size());
+    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                                   text.size());
     unsigned char* nonce = box.data();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
@@ -68,9 +69,9 @@ std::optional<std::string> unscramble(const std::string& value, const std::strin
 
     const std::size_t cipher_length = length - crypto_secretbox_NONCEBYTES;
     std::string text(cipher_length - crypto_secretbox_MACBYTES, '\0');
-    const int opened = crypto_secretbox_open_easy(
-        reinterpret_cast<unsigned char*>(text.data()), box.data() + crypto_secretbox_NONCEBYTES,
-        cipher_length, box.data(), key.data());
+    const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(text.data()),
+                                                  box.data() + crypto_secretbox_NONCEBYTES,
+                                                  cipher_length, box.data(), key.data());
     sodium_memzero(key.data(), key.size());
     if (opened != 0) return std::nullopt;
     return text;

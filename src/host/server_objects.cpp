@@ -16,7 +16,7 @@ db::DbError error_of(const db::Transaction& t) {
 
 // The statements run so far and how to take each back, newest last.
 class Work {
-public:
+  public:
     explicit Work(db::Transaction& t) : t_(t) {}
 
     bool run(const std::string& sql) {
@@ -39,7 +39,7 @@ public:
         return error;
     }
 
-private:
+  private:
     db::Transaction& t_;
     std::vector<std::string> undo_;
 };
@@ -49,15 +49,16 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 // The table a public synonym designates, or nullopt when there is none.
 std::optional<std::string> synonym_target(db::Transaction& t, const std::string& synonym) {
     std::string dummy, table;
-    t.SelectInto("SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='" + synonym + "'",
-                 {&dummy, &table});
+    t.SelectInto(
+        "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='" + synonym + "'",
+        {&dummy, &table});
     if (t.SQLCode != 0) return std::nullopt;
     return table;
 }
 
 // Creates a table unless it exists; an existing one is kept and not undone.
-bool create_table(Work& work, db::Transaction& t, const std::string& name, const std::string& columns,
-                  bool* created = nullptr) {
+bool create_table(Work& work, db::Transaction& t, const std::string& name,
+                  const std::string& columns, bool* created = nullptr) {
     if (work.run("CREATE TABLE " + name + " (" + columns + ")", "DROP TABLE " + name)) {
         if (created) *created = true;
         return true;
@@ -67,7 +68,8 @@ bool create_table(Work& work, db::Transaction& t, const std::string& name, const
 }
 
 // Points a public synonym at table; the undo puts back what it designated.
-bool point_synonym(Work& work, db::Transaction& t, const std::string& synonym, const std::string& table) {
+bool point_synonym(Work& work, db::Transaction& t, const std::string& synonym,
+                   const std::string& table) {
     const auto previous = synonym_target(t, synonym);
     if (previous) {
         if (!work.run("DROP PUBLIC SYNONYM " + synonym,
@@ -79,7 +81,8 @@ bool point_synonym(Work& work, db::Transaction& t, const std::string& synonym, c
 }
 
 const char* kVersionColumns = "installed_by VARCHAR2(30), installed_on DATE";
-const char* kUserColumns = "internal_user_id NUMBER, connect_user VARCHAR2(30), osuser VARCHAR2(30)";
+const char* kUserColumns =
+    "internal_user_id NUMBER, connect_user VARCHAR2(30), osuser VARCHAR2(30)";
 
 }  // namespace
 
@@ -117,8 +120,9 @@ db::DbError install_server_objects(db::Transaction& t, const InstallPlan& plan,
     if (new_user_table && !plan.register_user.empty()) {
         progress("Registering " + runtime::Upper(plan.register_user));
         // Undone by dropping the new table.
-        if (!work.run("INSERT INTO nuvra_user (internal_user_id, connect_user, osuser) VALUES (1, " +
-                      user_literal(plan.register_user) + ", NULL)"))
+        if (!work.run(
+                "INSERT INTO nuvra_user (internal_user_id, connect_user, osuser) VALUES (1, " +
+                user_literal(plan.register_user) + ", NULL)"))
             return work.fail();
     }
 

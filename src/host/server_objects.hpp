@@ -12,8 +12,8 @@
 namespace nuvra::host {
 
 struct InstallPlan {
-    double version = 0;       // the client's version: the table NUVRA_VERSION designates
-    double base_version = 0;  // the oldest client that works with these objects
+    double version = 0;         // the client's version: the table NUVRA_VERSION designates
+    double base_version = 0;    // the oldest client that works with these objects
     std::string register_user;  // registered with internal id 1 when nuvra_user is new; "" for none
     char decimal_separator = '.';
 };

@@ -38,7 +38,8 @@ void ensure_help_file(const fs::path& path) {
 std::expected<StartupReport, std::string> startup(session::Globals& g, const fs::path& dir,
                                                   const StartupOptions& options) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return std::unexpected("The directory " + dir.string() + " does not exist.");
+    if (!fs::is_directory(dir, ec))
+        return std::unexpected("The directory " + dir.string() + " does not exist.");
     std::string directory = dir.string();
     if (!directory.ends_with('/')) directory += '/';
     const fs::path servers = dir / "servers";
@@ -72,10 +73,9 @@ std::expected<StartupReport, std::string> startup(session::Globals& g, const fs:
     StartupReport report;
     if (first_start) {
         const DemoAccounts accounts = demo_accounts(ini);
-        auto made = create_demo_server(servers, accounts,
-                                       runtime::String(options.client_version, g.decimal_separator),
-                                       runtime::String(options.base_version, g.decimal_separator),
-                                       options.hash_strength);
+        auto made = create_demo_server(
+            servers, accounts, runtime::String(options.client_version, g.decimal_separator),
+            runtime::String(options.base_version, g.decimal_separator), options.hash_strength);
         if (made) {
             auto list = read_remembered_instances(g);
             list.push_back({"Demo", kDemoServer, "", ""});

@@ -14,7 +14,8 @@ std::vector<ConnectionRow> connection_rows(const session::Globals& g) {
         row.slot = static_cast<int>(i);
         row.database = slot.s_database_name.value_or("");
         row.user = slot.s_userid;
-        row.release = slot.s_version_name + " " + runtime::String(slot.dbl_version_number, g.decimal_separator);
+        row.release = slot.s_version_name + " " +
+                      runtime::String(slot.dbl_version_number, g.decimal_separator);
         row.block_size = slot.l_block_size.value_or(0);
         row.multiblock_read_count = slot.l_multiblock_read_count.value_or(0);
         row.dba = slot.s_isdba;

@@ -10,7 +10,7 @@
 namespace nuvra::host {
 
 class w_switch_connection {
-public:
+  public:
     w_switch_connection(session::Globals& g, HostUi& ui) : g_(g), ui_(ui) {}
 
     void open();   // builds the list and shows it
@@ -21,7 +21,7 @@ public:
 
     const std::vector<ConnectionRow>& rows() const { return rows_; }
 
-private:
+  private:
     session::Globals& g_;
     HostUi& ui_;
     bool open_ = false;

@@ -74,8 +74,9 @@ void WorkbenchHost::show_help(long owner, const std::string& file, int command, 
                                  runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
             return;
         case HelpLookup::no_topic:
-            services_.MessageBox(title, "The help file " + file + " has no topic " + runtime::String(data) + ".",
-                                 runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
+            services_.MessageBox(
+                title, "The help file " + file + " has no topic " + runtime::String(data) + ".",
+                runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
             return;
     }
 }

@@ -17,7 +17,7 @@
 namespace nuvra::host {
 
 class WorkbenchHost : public session::HostOps {
-public:
+  public:
     WorkbenchHost(session::Globals& g, runtime::Services& services, HostUi& ui,
                   HostSettings settings = {});
 
@@ -68,7 +68,7 @@ public:
 
     static constexpr long kMainHandle = 1;
 
-private:
+  private:
     std::string key_file() const { return g_.g_directory_name + "nuvra.key"; }
     void repair_after_disconnect(int trans_index);
 

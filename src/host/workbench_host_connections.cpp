@@ -42,8 +42,10 @@ bool WorkbenchHost::disconnect(int trans_index) {
 void WorkbenchHost::repair_after_disconnect(int trans_index) {
     if (g_.gi_connections > 0) --g_.gi_connections;
     const int remaining = highest_connected(g_);
-    if (g_.gi_default_trans_index == trans_index || remaining == 0) g_.gi_default_trans_index = remaining;
-    if (g_.gi_active_trans_index == trans_index || remaining == 0) g_.gi_active_trans_index = remaining;
+    if (g_.gi_default_trans_index == trans_index || remaining == 0)
+        g_.gi_default_trans_index = remaining;
+    if (g_.gi_active_trans_index == trans_index || remaining == 0)
+        g_.gi_active_trans_index = remaining;
     if (remaining == 0) {
         g_.gi_connections = 0;
         f_set_menu_status("disconnected");

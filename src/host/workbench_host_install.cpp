@@ -7,8 +7,9 @@ namespace {
 
 void show_error(runtime::Services& services, const std::string& title, const std::string& what,
                 const db::DbError& error) {
-    services.MessageBox(title, what + "\n\nDatabase error " + std::to_string(error.code) + ":\n" + error.text,
-                        runtime::Icon::StopSign, runtime::Buttons::OK, 1);
+    services.MessageBox(
+        title, what + "\n\nDatabase error " + std::to_string(error.code) + ":\n" + error.text,
+        runtime::Icon::StopSign, runtime::Buttons::OK, 1);
 }
 
 }  // namespace
@@ -22,13 +23,16 @@ void WorkbenchHost::open_w_install(const std::string& user_id) {
         g_.message.StringParm = "failed";
         return;
     }
-    const InstallPlan plan{*g_.g_nuvra_version, settings_.base_version, user_id, g_.decimal_separator};
+    const InstallPlan plan{*g_.g_nuvra_version, settings_.base_version, user_id,
+                           g_.decimal_separator};
     const db::DbError error = install_server_objects(
         *slot.t_sqlca, plan, [this](const std::string& step) { ui_.install_progress(step); });
     if (error.code != 0 || !error.text.empty()) {
         show_error(services_, title,
-                   "The " + g_.g_product_name + " database objects could not be installed. "
-                   "Nothing was changed.", error);
+                   "The " + g_.g_product_name +
+                       " database objects could not be installed. "
+                       "Nothing was changed.",
+                   error);
         g_.message.StringParm = "failed";
         return;
     }
@@ -50,13 +54,15 @@ int WorkbenchHost::fn_upgrade_server(double installed_version, int trans_index) 
                    {0, "The connection is not connected."});
         return -1;
     }
-    const db::DbError error = upgrade_server_objects(
-        *slot.t_sqlca, *g_.g_nuvra_version, g_.decimal_separator,
-        [this](const std::string& step) { ui_.install_progress(step); });
+    const db::DbError error =
+        upgrade_server_objects(*slot.t_sqlca, *g_.g_nuvra_version, g_.decimal_separator,
+                               [this](const std::string& step) { ui_.install_progress(step); });
     if (error.code != 0 || !error.text.empty()) {
         show_error(services_, title,
-                   "The " + g_.g_product_name + " database objects could not be upgraded. "
-                   "Nothing was changed.", error);
+                   "The " + g_.g_product_name +
+                       " database objects could not be upgraded. "
+                       "Nothing was changed.",
+                   error);
         return -1;
     }
     return 0;

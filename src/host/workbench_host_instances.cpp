@@ -51,8 +51,10 @@ bool WorkbenchHost::remove_instance(int position) {
     auto list = from_globals(g_);
     if (position < 1 || position > static_cast<int>(list.size())) return false;
     list.erase(list.begin() + (position - 1));
-    if (g_.g_instance_index == position) g_.g_instance_index = 0;
-    else if (g_.g_instance_index > position) --g_.g_instance_index;
+    if (g_.g_instance_index == position)
+        g_.g_instance_index = 0;
+    else if (g_.g_instance_index > position)
+        --g_.g_instance_index;
     return save_instances(list);
 }
 

@@ -12,11 +12,23 @@ w_logon::w_logon(session::Environment environment) : env(environment) {
     geometry = {layout.x, layout.y, layout.width, layout.height};
     background_color = layout.background_color;
 
-    const std::array create_order{&cb_define, &st_product_version, &cbx_1,  &cb_1,
-                                  &ddlb_instance, &sle_passwd,     &sle_server, &sle_usrid,
-                                  &st_4,      &st_3,               &st_2,   &st_1,
-                                  &cb_cancel, &cb_ok,              &st_product_name,
-                                  &st_6,      &st_7};
+    const std::array create_order{&cb_define,
+                                  &st_product_version,
+                                  &cbx_1,
+                                  &cb_1,
+                                  &ddlb_instance,
+                                  &sle_passwd,
+                                  &sle_server,
+                                  &sle_usrid,
+                                  &st_4,
+                                  &st_3,
+                                  &st_2,
+                                  &st_1,
+                                  &cb_cancel,
+                                  &cb_ok,
+                                  &st_product_name,
+                                  &st_6,
+                                  &st_7};
     for (runtime::Control* control : create_order) {
         if (const ControlLayout* entry = find_logon_layout(control->name()))
             apply_layout(*entry, *control);

@@ -10,9 +10,9 @@
 namespace nuvra::logon {
 
 class w_logon : public runtime::Window {
-public:
+  public:
     explicit w_logon(session::Environment env);  // the create event
-    ~w_logon() override;                          // the destroy event
+    ~w_logon() override;                         // the destroy event
 
     // Controls, as the layout table lists them.
     runtime::Control st_product_name{"st_product_name", runtime::ControlKind::StaticText};
@@ -45,7 +45,7 @@ public:
     void cb_1_clicked();       // Help
     void cb_define_clicked();  // Setup...
     void cb_cancel_clicked();
-    void cb_ok_clicked();      // Connect (defined with the connect sequence)
+    void cb_ok_clicked();  // Connect (defined with the connect sequence)
 
     // Window functions.
     void wf_disconnect(int ai_trans_index);
@@ -56,7 +56,7 @@ public:
 
     session::Environment env;
 
-protected:
+  protected:
     void getfocus(runtime::Control& control) override;
 };
 

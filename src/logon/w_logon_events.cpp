@@ -22,8 +22,7 @@ void w_logon::getfocus(runtime::Control& control) {
 }
 
 void w_logon::cb_1_clicked() {
-    env.services.ShowHelp(env.host.w_main_handle(), env.g.g_directory_name + "Nuvra3.hlp", 1,
-                          2105);
+    env.services.ShowHelp(env.host.w_main_handle(), env.g.g_directory_name + "Nuvra3.hlp", 1, 2105);
 }
 
 void w_logon::cb_define_clicked() {

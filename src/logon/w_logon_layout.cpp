@@ -16,39 +16,90 @@ constexpr WindowLayout window{"Connect", 673, 437, 1459, 1401, rgb(160, 160, 164
 // Labels and frames never take the focus.
 constexpr ControlLayout label(std::string_view name, int x, int y, int w, int h,
                               std::string_view text, bool border) {
-    return {.name = name, .kind = ControlKind::StaticText, .x = x, .y = y, .width = w,
-            .height = h, .text = text, .border = border, .enabled = false};
+    return {.name = name,
+            .kind = ControlKind::StaticText,
+            .x = x,
+            .y = y,
+            .width = w,
+            .height = h,
+            .text = text,
+            .border = border,
+            .enabled = false};
 }
 
 constexpr ControlLayout entry(std::string_view name, int y, int tab, bool password,
                               bool auto_hscroll) {
-    return {.name = name, .kind = ControlKind::SingleLineEdit, .x = 481, .y = y, .width = 705,
-            .height = 85, .tab_order = tab, .font_face = "MS Sans Serif", .font_points = 8,
-            .background_color = white, .border = true, .password = password,
+    return {.name = name,
+            .kind = ControlKind::SingleLineEdit,
+            .x = 481,
+            .y = y,
+            .width = 705,
+            .height = 85,
+            .tab_order = tab,
+            .font_face = "MS Sans Serif",
+            .font_points = 8,
+            .background_color = white,
+            .border = true,
+            .password = password,
             .auto_hscroll = auto_hscroll};
 }
 
 constexpr ControlLayout button(std::string_view name, int x, int tab, std::string_view text) {
-    return {.name = name, .kind = ControlKind::CommandButton, .x = x, .y = 1165, .width = 289,
-            .height = 97, .tab_order = tab, .text = text};
+    return {.name = name,
+            .kind = ControlKind::CommandButton,
+            .x = x,
+            .y = 1165,
+            .width = 289,
+            .height = 97,
+            .tab_order = tab,
+            .text = text};
 }
 
-constexpr ControlLayout with_default(ControlLayout c) { c.default_button = true; return c; }
-constexpr ControlLayout with_cancel(ControlLayout c) { c.cancel_button = true; return c; }
+constexpr ControlLayout with_default(ControlLayout c) {
+    c.default_button = true;
+    return c;
+}
+constexpr ControlLayout with_cancel(ControlLayout c) {
+    c.cancel_button = true;
+    return c;
+}
 
 constexpr std::array controls{
-    ControlLayout{.name = "st_product_name", .kind = ControlKind::StaticText, .x = 60, .y = 61,
-                  .width = 1308, .height = 273, .text = "Nuvra", .font_points = 18,
+    ControlLayout{.name = "st_product_name",
+                  .kind = ControlKind::StaticText,
+                  .x = 60,
+                  .y = 61,
+                  .width = 1308,
+                  .height = 273,
+                  .text = "Nuvra",
+                  .font_points = 18,
                   .border = true},
-    ControlLayout{.name = "st_product_version", .kind = ControlKind::StaticText, .x = 151,
-                  .y = 181, .width = 1121, .height = 69, .text = "Version", .font_points = 12,
-                  .bold = false, .text_color = rgb(128, 0, 128)},
+    ControlLayout{.name = "st_product_version",
+                  .kind = ControlKind::StaticText,
+                  .x = 151,
+                  .y = 181,
+                  .width = 1121,
+                  .height = 69,
+                  .text = "Version",
+                  .font_points = 12,
+                  .bold = false,
+                  .text_color = rgb(128, 0, 128)},
     label("st_6", 60, 337, 1308, 689, "", true),
     label("st_1", 165, 409, 298, 69, "Instance", false),
-    ControlLayout{.name = "ddlb_instance", .kind = ControlKind::DropDownListBox, .x = 481,
-                  .y = 397, .width = 705, .height = 645, .tab_order = 10,
-                  .font_face = "MS Sans Serif", .font_points = 8, .background_color = white,
-                  .border = true, .allow_edit = false, .sorted = false, .vscroll = true},
+    ControlLayout{.name = "ddlb_instance",
+                  .kind = ControlKind::DropDownListBox,
+                  .x = 481,
+                  .y = 397,
+                  .width = 705,
+                  .height = 645,
+                  .tab_order = 10,
+                  .font_face = "MS Sans Serif",
+                  .font_points = 8,
+                  .background_color = white,
+                  .border = true,
+                  .allow_edit = false,
+                  .sorted = false,
+                  .vscroll = true},
     label("st_2", 165, 565, 298, 69, "Connect String", false),
     entry("sle_server", 557, 20, false, true),
     label("st_3", 165, 729, 298, 69, "User ID", false),
@@ -56,8 +107,13 @@ constexpr std::array controls{
     label("st_4", 165, 889, 298, 69, "Password", false),
     entry("sle_passwd", 881, 40, true, false),
     label("st_7", 60, 1025, 1308, 113, "", true),
-    ControlLayout{.name = "cbx_1", .kind = ControlKind::CheckBox, .x = 220, .y = 1041,
-                  .width = 1025, .height = 69, .tab_order = 50,
+    ControlLayout{.name = "cbx_1",
+                  .kind = ControlKind::CheckBox,
+                  .x = 220,
+                  .y = 1041,
+                  .width = 1025,
+                  .height = 69,
+                  .tab_order = 50,
                   .text = "Sa&ve User ID and Password"},
     with_default(button("cb_ok", 87, 60, "Co&nnect")),
     button("cb_define", 407, 70, "&Setup..."),

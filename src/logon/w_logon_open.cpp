@@ -26,8 +26,7 @@ void w_logon::open() {
 
     env.host.fn_move_to_center(*this);
 
-    const std::optional<session::s_logon_params> lstr_connectinfo =
-        take_logon_params(g.message);
+    const std::optional<session::s_logon_params> lstr_connectinfo = take_logon_params(g.message);
 
     st_product_name.set_text(g.g_product_name);
 
@@ -52,9 +51,8 @@ void w_logon::open() {
             ddlb_instance.AddItem(g.g_instance.get(index));
 
         if (last_instance != "None") {
-            const int li_index = g.g_instance_index != 0
-                                     ? g.g_instance_index
-                                     : ddlb_instance.FindItem(last_instance, 0);
+            const int li_index = g.g_instance_index != 0 ? g.g_instance_index
+                                                         : ddlb_instance.FindItem(last_instance, 0);
             if (li_index >= 1) {
                 ddlb_instance.SelectItem(li_index);
                 sle_server.set_text(g.g_connect.get(li_index));

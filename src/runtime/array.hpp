@@ -8,7 +8,7 @@ namespace nuvra::runtime {
 
 template <class T>
 class Array {
-public:
+  public:
     Array() = default;
     Array(std::initializer_list<T> items) : items_(items) {}
 
@@ -34,7 +34,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<T> items_;
 };
 

@@ -35,8 +35,9 @@ int Control::AddItem(const std::string& item) {
     auto at = items_.end();
     if (sorted) {
         const std::string key = Lower(item);
-        at = std::upper_bound(items_.begin(), items_.end(), key,
-                              [](const std::string& k, const std::string& entry) { return k < Lower(entry); });
+        at = std::upper_bound(
+            items_.begin(), items_.end(), key,
+            [](const std::string& k, const std::string& entry) { return k < Lower(entry); });
     }
     const int position = static_cast<int>(at - items_.begin()) + 1;
     items_.insert(at, item);

@@ -31,7 +31,7 @@ constexpr Rgb rgb(int r, int g, int b) {
 enum class Property { Text, Enabled, Visible, Checked, Items, Selection, SelectedText };
 
 class Control {
-public:
+  public:
     Control(std::string name, ControlKind kind) : name_(std::move(name)), kind_(kind) {}
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -45,14 +45,14 @@ public:
     Rgb text_color = rgb(0, 0, 0);
     Rgb background_color = rgb(255, 255, 255);
     bool border = false;
-    int tab_order = 0;  // 0: never takes the focus by tabbing
-    bool password = false;         // edit: input shown masked
-    bool auto_hscroll = true;      // edit
-    bool allow_edit = false;       // list: entries can be typed
-    bool sorted = false;           // list
-    bool vscroll = false;          // list
-    bool default_button = false;   // button pressed by Enter
-    bool cancel_button = false;    // button pressed by Esc
+    int tab_order = 0;            // 0: never takes the focus by tabbing
+    bool password = false;        // edit: input shown masked
+    bool auto_hscroll = true;     // edit
+    bool allow_edit = false;      // list: entries can be typed
+    bool sorted = false;          // list
+    bool vscroll = false;         // list
+    bool default_button = false;  // button pressed by Enter
+    bool cancel_button = false;   // button pressed by Esc
 
     // State.
     const std::string& text() const { return text_; }
@@ -88,7 +88,7 @@ public:
     // One observer, the front end that shows the control.
     std::function<void(Control&, Property)> observer;
 
-private:
+  private:
     void changed(Property property) {
         if (observer) observer(*this, property);
     }

@@ -6,7 +6,7 @@
 namespace nuvra::runtime {
 
 class EventQueue {
-public:
+  public:
     void post(std::function<void()> event) { pending_.push_back(std::move(event)); }
     bool empty() const { return pending_.empty(); }
     // Runs every queued event, including those queued while running; returns how many ran.
@@ -21,7 +21,7 @@ public:
         return ran;
     }
 
-private:
+  private:
     std::deque<std::function<void()>> pending_;
 };
 

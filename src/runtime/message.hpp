@@ -8,8 +8,8 @@
 namespace nuvra::runtime {
 
 struct Message {
-    std::any PowerObjectParm;                // empty std::any is null
-    std::optional<std::string> StringParm;   // std::nullopt is null
+    std::any PowerObjectParm;               // empty std::any is null
+    std::optional<std::string> StringParm;  // std::nullopt is null
     std::optional<double> DoubleParm;
 };
 

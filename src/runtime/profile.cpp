@@ -18,22 +18,29 @@ namespace {
 
 // Closes a descriptor on every way out.
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    int release() { int fd = fd_; fd_ = -1; return fd; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
-private:
+  private:
     int fd_;
 };
 
 // The whole file; an empty text for a missing file, nullopt when it cannot be read.
 std::optional<std::string> read_file(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    if (fd.get() < 0)
+        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
     std::string bytes;
     char buffer[8192];
     for (;;) {
@@ -81,8 +88,8 @@ bool replace_file(const std::string& path, const std::string& bytes) {
     if (fd.get() < 0) return false;
     temp = name.data();
 
-    const bool written = ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                         ::close(fd.release()) == 0;
+    const bool written = ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes) &&
+                         ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
     if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
@@ -107,8 +114,8 @@ bool CreateEmptyFile(const std::string& path) {
     return errno == EEXIST && FileExists(path);
 }
 
-std::string ProfileString(const std::string& path, const std::string& section, const std::string& key,
-                          const std::string& default_value) {
+std::string ProfileString(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& default_value) {
     const auto bytes = read_file(path);
     if (!bytes) return default_value;
     return ProfileText(*bytes).get(section, key).value_or(default_value);

@@ -11,7 +11,8 @@ namespace {
 
 bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -39,7 +40,9 @@ std::optional<std::string> key_name(std::string_view line) {
     return key;
 }
 
-bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool has_line_break(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -102,9 +105,9 @@ void ProfileText::ensure_last_line_ends() {
 
 bool ProfileText::set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string s = Trim(section), k = Trim(key);
-    if (s.empty() || k.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value) ||
-        s.find(']') != std::string::npos || k.find('=') != std::string::npos || k.front() == ';' ||
-        k.front() == '[')
+    if (s.empty() || k.empty() || has_line_break(section) || has_line_break(key) ||
+        has_line_break(value) || s.find(']') != std::string::npos ||
+        k.find('=') != std::string::npos || k.front() == ';' || k.front() == '[')
         return false;
 
     const auto range = find_section(s);
@@ -118,16 +121,20 @@ bool ProfileText::set(std::string_view section, std::string_view key, std::strin
         // Keep the key as spelled in the file, and the blanks around '='.
         std::string& text = lines_[*at].text;
         auto value_at = text.find('=') + 1;
-        while (value_at < text.size() && (text[value_at] == ' ' || text[value_at] == '\t')) ++value_at;
+        while (value_at < text.size() && (text[value_at] == ' ' || text[value_at] == '\t'))
+            ++value_at;
         text = text.substr(0, value_at) + std::string(value);
         return true;
     }
     // A new key goes after the section's last non-blank line.
     std::size_t insert_at = range->end;
     while (insert_at > range->header + 1 && Trim(lines_[insert_at - 1].text).empty()) --insert_at;
-    if (insert_at == lines_.size()) ensure_last_line_ends();
-    else if (lines_[insert_at - 1].eol.empty()) lines_[insert_at - 1].eol = eol_;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), Line{k + "=" + std::string(value), eol_});
+    if (insert_at == lines_.size())
+        ensure_last_line_ends();
+    else if (lines_[insert_at - 1].eol.empty())
+        lines_[insert_at - 1].eol = eol_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at),
+                  Line{k + "=" + std::string(value), eol_});
     return true;
 }
 

@@ -9,7 +9,7 @@
 namespace nuvra::runtime {
 
 class ProfileText {
-public:
+  public:
     explicit ProfileText(std::string_view bytes);
 
     // The trimmed value of section/key; nullopt when either is missing.
@@ -21,7 +21,7 @@ public:
 
     std::string bytes() const;
 
-private:
+  private:
     struct Line {
         std::string text;  // without its ending
         std::string eol;   // "\r\n", "\n" or "" for a last line without one

@@ -2,8 +2,8 @@
 
 namespace nuvra::runtime {
 
-int ScriptedServices::MessageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
-                                 int default_button) {
+int ScriptedServices::MessageBox(const std::string& title, const std::string& text, Icon icon,
+                                 Buttons buttons, int default_button) {
     int button = default_button;
     if (!answers_.empty()) {
         button = answers_.front();

@@ -27,7 +27,7 @@ struct HelpCall {
 };
 
 class ScriptedServices : public Services {
-public:
+  public:
     using Services::MessageBox;
 
     // The next message boxes take these answers in turn; without one, a box
@@ -54,7 +54,7 @@ public:
     std::vector<HelpCall> help_calls;
     std::vector<std::string> micro_help;
 
-private:
+  private:
     std::deque<int> answers_;
 };
 

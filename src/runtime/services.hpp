@@ -15,7 +15,7 @@ const char* to_string(Buttons);
 const char* to_string(Pointer);
 
 class Services {
-public:
+  public:
     virtual ~Services() = default;
 
     // The five-argument form; returns the number of the button pressed (from 1).

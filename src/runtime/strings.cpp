@@ -34,7 +34,8 @@ std::string Mid(std::string_view s, long start, std::optional<long> length) {
     const long available = length_of(s) - (start - 1);
     const long take = length ? std::min(*length, available) : available;
     if (take <= 0) return {};
-    return std::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(take)));
+    return std::string(
+        s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(take)));
 }
 
 long Pos(std::string_view s, std::string_view needle, long start) {
@@ -61,7 +62,9 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(first, last - first));
 }
 
-std::string Space(long n) { return n <= 0 ? std::string() : std::string(static_cast<std::size_t>(n), ' '); }
+std::string Space(long n) {
+    return n <= 0 ? std::string() : std::string(static_cast<std::size_t>(n), ' ');
+}
 
 double Abs(double v) { return std::fabs(v); }
 long Abs(long v) { return std::labs(v); }
@@ -87,7 +90,7 @@ std::string shortest(double v) {
     char buffer[512];
     const double magnitude = std::fabs(v);
     const auto format = (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed
-                                                                 : std::chars_format::general;
+                                                                : std::chars_format::general;
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, format);
     return std::string(buffer, result.ptr);
 }
@@ -106,14 +109,18 @@ std::string round_decimal(const std::string& plain, int decimals, bool& negative
     auto dot = digits.find('.');
     std::string whole = dot == std::string::npos ? digits : digits.substr(0, dot);
     std::string frac = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
-    const bool round_up = static_cast<int>(frac.size()) > decimals && frac[static_cast<std::size_t>(decimals)] >= '5';
+    const bool round_up =
+        static_cast<int>(frac.size()) > decimals && frac[static_cast<std::size_t>(decimals)] >= '5';
     frac.resize(static_cast<std::size_t>(decimals), '0');
     std::string all = whole + frac;
     if (round_up) {
         int i = static_cast<int>(all.size()) - 1;
-        while (i >= 0 && all[static_cast<std::size_t>(i)] == '9') all[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) all.insert(all.begin(), '1');
-        else ++all[static_cast<std::size_t>(i)];
+        while (i >= 0 && all[static_cast<std::size_t>(i)] == '9')
+            all[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0)
+            all.insert(all.begin(), '1');
+        else
+            ++all[static_cast<std::size_t>(i)];
     }
     const std::size_t whole_len = all.size() - static_cast<std::size_t>(decimals);
     std::string result = all.substr(0, whole_len);
@@ -142,7 +149,8 @@ std::string String(double v, std::string_view format, char decimal_separator) {
         dot == std::string_view::npos ? std::string_view() : format.substr(dot + 1);
     const int min_int = static_cast<int>(std::count(int_part.begin(), int_part.end(), '0'));
     const int min_frac = static_cast<int>(std::count(frac_part.begin(), frac_part.end(), '0'));
-    const int max_frac = min_frac + static_cast<int>(std::count(frac_part.begin(), frac_part.end(), '#'));
+    const int max_frac =
+        min_frac + static_cast<int>(std::count(frac_part.begin(), frac_part.end(), '#'));
     const bool grouped = int_part.find(',') != std::string_view::npos;
 
     std::string plain = shortest(v);
@@ -159,10 +167,12 @@ std::string String(double v, std::string_view format, char decimal_separator) {
     std::string frac = rdot == std::string::npos ? std::string() : rounded.substr(rdot + 1);
     while (static_cast<int>(frac.size()) > min_frac && frac.back() == '0') frac.pop_back();
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    if (static_cast<int>(whole.size()) < min_int) whole.insert(0, static_cast<std::size_t>(min_int) - whole.size(), '0');
+    if (static_cast<int>(whole.size()) < min_int)
+        whole.insert(0, static_cast<std::size_t>(min_int) - whole.size(), '0');
     if (grouped) {
         const char group = decimal_separator == ',' ? '.' : ',';
-        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), 1, group);
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(static_cast<std::size_t>(i), 1, group);
     }
 
     std::string out = negative ? "-" : "";
@@ -182,11 +192,13 @@ std::optional<double> Double(std::string_view text, char decimal_separator) {
         ++i;
     }
     int mantissa_digits = 0;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) normal += t[i++], ++mantissa_digits;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+        normal += t[i++], ++mantissa_digits;
     if (i < t.size() && t[i] == decimal_separator) {
         normal += '.';
         ++i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) normal += t[i++], ++mantissa_digits;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            normal += t[i++], ++mantissa_digits;
     }
     if (mantissa_digits == 0) return std::nullopt;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
@@ -194,14 +206,16 @@ std::optional<double> Double(std::string_view text, char decimal_separator) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) normal += t[i++];
         int exponent_digits = 0;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) normal += t[i++], ++exponent_digits;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            normal += t[i++], ++exponent_digits;
         if (exponent_digits == 0) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
 
     double value = 0;
     const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (result.ec != std::errc() || result.ptr != normal.data() + normal.size()) return std::nullopt;
+    if (result.ec != std::errc() || result.ptr != normal.data() + normal.size())
+        return std::nullopt;
     return value;
 }
 

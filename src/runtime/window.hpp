@@ -11,7 +11,7 @@
 namespace nuvra::runtime {
 
 class Window {
-public:
+  public:
     Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -38,13 +38,16 @@ public:
     std::function<void(Control*)> focus_observer;
     std::function<void(double)> close_observer;
 
-protected:
+  protected:
     void register_control(Control& control);
-    void unregister_controls() { controls_.clear(); focused_ = nullptr; }
+    void unregister_controls() {
+        controls_.clear();
+        focused_ = nullptr;
+    }
     // A control's got-focus event; windows override it for their controls.
     virtual void getfocus(Control&) {}
 
-private:
+  private:
     std::vector<Control*> controls_;
     Control* focused_ = nullptr;
     bool closed_ = false;

@@ -42,7 +42,7 @@ struct Globals {
     bool gb_instance_list_changed = false;
 
     // Platform settings.
-    char decimal_separator = '.';  // "," acts as a machine with a decimal comma
+    char decimal_separator = '.';        // "," acts as a machine with a decimal comma
     std::string scramble_code = "VKMP";  // the label the remembered password is scrambled under
 
     // The database interfaces new transactions connect through.

@@ -10,7 +10,7 @@
 namespace nuvra::session {
 
 class HostOps {
-public:
+  public:
     virtual ~HostOps() = default;
 
     virtual void fn_move_to_center(runtime::Window& window) = 0;

@@ -52,7 +52,8 @@ std::string RecordingHost::open_w_upgrade() {
 }
 
 int RecordingHost::fn_upgrade_server(double installed_version, int trans_index) {
-    calls.push_back("fn_upgrade_server " + runtime::String(installed_version) + " " + std::to_string(trans_index));
+    calls.push_back("fn_upgrade_server " + runtime::String(installed_version) + " " +
+                    std::to_string(trans_index));
     return upgrade_result;
 }
 

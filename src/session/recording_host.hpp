@@ -22,18 +22,18 @@ struct OrbilBehaviour {
 };
 
 class RecordingOrbil : public u_orbil {
-public:
+  public:
     explicit RecordingOrbil(OrbilBehaviour behaviour) : behaviour_(std::move(behaviour)) {}
     // 1003 with the needed length while the buffer length is too small.
     long orbilgetversion(long& length, std::string& buffer) override;
     std::vector<long> lengths_passed;  // the length argument of every call
 
-private:
+  private:
     OrbilBehaviour behaviour_;
 };
 
 class RecordingHost : public HostOps {
-public:
+  public:
     explicit RecordingHost(Globals& g) : g_(g) {}
 
     void fn_move_to_center(runtime::Window& window) override;
@@ -60,18 +60,20 @@ public:
     long main_handle = 4711;
     bool switch_connection_open = false;
     std::optional<std::string> install_result = std::string("ok");  // left in message.StringParm
-    std::string upgrade_choice;                                      // "UPGRADE", "INSTALL" or other
+    std::string upgrade_choice;                                     // "UPGRADE", "INSTALL" or other
     int upgrade_result = 0;
     std::function<std::string(const std::string& text, const std::string& code)> scramble =
-        [](const std::string& text, const std::string&) { return "S:" + std::string(text.rbegin(), text.rend()); };
+        [](const std::string& text, const std::string&) {
+            return "S:" + std::string(text.rbegin(), text.rend());
+        };
     // Loads a slot's settings into the globals; nothing by default.
     std::function<void(Globals&, int trans_index)> preferences;
     OrbilBehaviour orbil;
     long orbil_startup_result = 0;
-    std::string menu_status;                      // the last status set
+    std::string menu_status;                        // the last status set
     std::shared_ptr<RecordingOrbil> created_orbil;  // the last u_orbil created
 
-private:
+  private:
     Globals& g_;
 };
 

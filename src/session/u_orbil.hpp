@@ -5,7 +5,7 @@
 namespace nuvra::session {
 
 class u_orbil {
-public:
+  public:
     virtual ~u_orbil() = default;
     // Fills buffer with the service's version text. 0 on success; 1003 when
     // the buffer (its length) is too small, the needed length then in length.

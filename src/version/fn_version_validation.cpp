@@ -28,15 +28,16 @@ int fn_version_validation(logon::w_logon& aw_logon) {
 
     VersionNames names = read_version_names(transaction);
     const std::string ls_installed_nuvra_version = names.version;  // as read, for D5's undo
-    const InstalledVersions installed =
-        convert_version_names(names, g.g_nuvra_version, g.decimal_separator, CheckForm::global_function);
+    const InstalledVersions installed = convert_version_names(
+        names, g.g_nuvra_version, g.decimal_separator, CheckForm::global_function);
     const double i = installed.installed;
 
     const VersionRow row = decide_version_row(g.g_nuvra_version, i, installed.base,
                                               slot.s_isdba == "YES", CheckForm::global_function);
     switch (row) {
         case VersionRow::D1_client_too_old: {
-            const BoxText box = client_too_old_box(g.g_product_name, i, installed.base, g.decimal_separator);
+            const BoxText box =
+                client_too_old_box(g.g_product_name, i, installed.base, g.decimal_separator);
             env.services.MessageBox(box.title, box.text);
             return 0;
         }

@@ -21,9 +21,9 @@ void replace_first(std::string& text, std::string_view from, std::string_view to
 // A name written under a decimal comma must read under a decimal point and
 // the other way round. The version name alone tells which way; the base name
 // follows it.
-void reconcile_separator(VersionNames& names, std::optional<double> client, char decimal_separator) {
-    const bool local_french =
-        client && Pos(runtime::String(*client, decimal_separator), ",") > 0;
+void reconcile_separator(VersionNames& names, std::optional<double> client,
+                         char decimal_separator) {
+    const bool local_french = client && Pos(runtime::String(*client, decimal_separator), ",") > 0;
     const bool server_french = Pos(Mid(names.version, kVersionNumberStart), ",") > 0;
     if (server_french && !local_french) {
         replace_first(names.base_version, ",", ".");

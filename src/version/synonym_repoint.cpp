@@ -16,16 +16,17 @@ std::string server_message(const db::Transaction& t) {
 
 }  // namespace
 
-int repoint_version_synonym(db::Transaction& transaction, session::Environment& env,
-                            double client, const std::string& previous_table) {
+int repoint_version_synonym(db::Transaction& transaction, session::Environment& env, double client,
+                            const std::string& previous_table) {
     const std::string title = env.g.g_product_name + " Version Mismatch";
     const std::string target = "nuvra_version_" + runtime::String(client, env.g.decimal_separator);
 
     std::string ls_sql = "drop public synonym nuvra_version";
     transaction.ExecuteImmediate(ls_sql);
     if (transaction.SQLCode != 0) {
-        env.services.MessageBox(title, "The synonym NUVRA_VERSION could not be dropped to point it at " +
-                                           target + ".\n" + server_message(transaction));
+        env.services.MessageBox(
+            title, "The synonym NUVRA_VERSION could not be dropped to point it at " + target +
+                       ".\n" + server_message(transaction));
         return 0;
     }
 

@@ -12,7 +12,7 @@ namespace nuvra::version {
 // quoted. Returns 1 when both statements succeed. When one fails the user is
 // told with the server's code and text, the synonym is left designating
 // previous_table (recreated if it had been dropped), and the result is 0.
-int repoint_version_synonym(db::Transaction& transaction, session::Environment& env,
-                            double client, const std::string& previous_table);
+int repoint_version_synonym(db::Transaction& transaction, session::Environment& env, double client,
+                            const std::string& previous_table);
 
 }  // namespace nuvra::version

@@ -2,8 +2,8 @@
 
 namespace nuvra::version {
 
-VersionRow decide_version_row(std::optional<double> client, double installed, double base,
-                              bool dba, CheckForm form) {
+VersionRow decide_version_row(std::optional<double> client, double installed, double base, bool dba,
+                              CheckForm form) {
     if (!client) return VersionRow::D8_accept;
     const double v = *client;
     const double i = installed;
@@ -24,14 +24,22 @@ VersionRow decide_version_row(std::optional<double> client, double installed, do
 
 const char* to_string(VersionRow row) {
     switch (row) {
-        case VersionRow::D1_client_too_old: return "D1";
-        case VersionRow::D2_not_dba: return "D2";
-        case VersionRow::D3_ask_then_install: return "D3";
-        case VersionRow::D4_install: return "D4";
-        case VersionRow::D5_repoint_synonym: return "D5";
-        case VersionRow::D6_upgrade_window: return "D6";
-        case VersionRow::D7_newer_objects: return "D7";
-        case VersionRow::D8_accept: return "D8";
+        case VersionRow::D1_client_too_old:
+            return "D1";
+        case VersionRow::D2_not_dba:
+            return "D2";
+        case VersionRow::D3_ask_then_install:
+            return "D3";
+        case VersionRow::D4_install:
+            return "D4";
+        case VersionRow::D5_repoint_synonym:
+            return "D5";
+        case VersionRow::D6_upgrade_window:
+            return "D6";
+        case VersionRow::D7_newer_objects:
+            return "D7";
+        case VersionRow::D8_accept:
+            return "D8";
     }
     return "?";
 }

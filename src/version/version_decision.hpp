@@ -8,14 +8,14 @@
 namespace nuvra::version {
 
 enum class VersionRow {
-    D1_client_too_old,   // refuse
-    D2_not_dba,          // refuse: only a DBA may install or upgrade
-    D3_ask_then_install, // objects older than 1.42: confirm, then install
-    D4_install,          // no objects (0) or exactly 1.42: install
-    D5_repoint_synonym,  // 3.1 over objects newer than 3.02 (global function only)
-    D6_upgrade_window,   // let the user choose upgrade or install
-    D7_newer_objects,    // usable, but newer objects exist: warn
-    D8_accept,           // same version (or no client version): accept
+    D1_client_too_old,    // refuse
+    D2_not_dba,           // refuse: only a DBA may install or upgrade
+    D3_ask_then_install,  // objects older than 1.42: confirm, then install
+    D4_install,           // no objects (0) or exactly 1.42: install
+    D5_repoint_synonym,   // 3.1 over objects newer than 3.02 (global function only)
+    D6_upgrade_window,    // let the user choose upgrade or install
+    D7_newer_objects,     // usable, but newer objects exist: warn
+    D8_accept,            // same version (or no client version): accept
 };
 
 // The versions that the first rows compare against.
@@ -27,8 +27,8 @@ inline constexpr double kRepointClient = 3.1;
 // condition holds). installed, base: the server's versions, 0 for none.
 // dba: whether the account may install. The Connect sequence has no D5; its
 // versions fall through to D6.
-VersionRow decide_version_row(std::optional<double> client, double installed, double base,
-                              bool dba, CheckForm form);
+VersionRow decide_version_row(std::optional<double> client, double installed, double base, bool dba,
+                              CheckForm form);
 
 const char* to_string(VersionRow row);
 

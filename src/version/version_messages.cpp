@@ -20,12 +20,14 @@ BoxText client_too_old_box(const std::string& product, double installed, double 
 BoxText not_dba_box(const std::string& product, CheckForm form) {
     const std::string rest =
         "Installation (or an upgrade) on a new instance can only be done from a DBA account";
-    if (form == CheckForm::connect_sequence) return {"Installation Error", "Non DBA account!\n" + rest};
+    if (form == CheckForm::connect_sequence)
+        return {"Installation Error", "Non DBA account!\n" + rest};
     return {product + " Installation Error", "Non DBA account !\n" + rest};
 }
 
 BoxText older_version_box(const std::string& product, CheckForm form) {
-    const std::string rest = " has been detected!\nPreviously collected data will be lost. \nContinue anyway ?";
+    const std::string rest =
+        " has been detected!\nPreviously collected data will be lost. \nContinue anyway ?";
     if (form == CheckForm::connect_sequence)
         return {product + " Version MisMatch", "An older version of Nuvra" + rest};
     return {product + " Version MisMatch Detected", "An older version of " + product + rest};

@@ -8,7 +8,7 @@ namespace nuvra::connect::test {
 namespace {
 
 class AttemptTest : public ConnectFixture {
-protected:
+  protected:
     // Runs only the attempt, so a connected slot stays as it is.
     bool attempt(const std::string& user, const std::string& password = "secret",
                  const std::string& server = "orcl") {
@@ -134,9 +134,9 @@ struct ChainCase {
     const char* name;
     std::optional<std::string> orawin;  // nullopt: no such key
     std::vector<std::string> unloadable;
-    long code;                          // SQLDBCode after the attempt
-    std::string last_dbms;              // the identifier tried last
-    std::string orawin_after;           // "<missing>" when never written
+    long code;                 // SQLDBCode after the attempt
+    std::string last_dbms;     // the identifier tried last
+    std::string orawin_after;  // "<missing>" when never written
 };
 
 TEST_F(AttemptTest, InterfacesAreTriedInTheirOrderWhileTheyCannotBeLoaded) {
@@ -156,7 +156,8 @@ TEST_F(AttemptTest, InterfacesAreTriedInTheirOrderWhileTheyCannotBeLoaded) {
         g.g_connection_array = {};
         std::filesystem::remove(g.ini_path());
         g.db_interfaces = std::make_shared<db::InterfaceRegistry>(dir / "servers");
-        for (const auto& id : c.unloadable) g.db_interfaces->mark_unloadable(id, "not on this machine");
+        for (const auto& id : c.unloadable)
+            g.db_interfaces->mark_unloadable(id, "not on this machine");
         open_window();
         if (c.orawin) runtime::SetProfileString(g.ini_path(), "Logon", "orawin", *c.orawin);
 

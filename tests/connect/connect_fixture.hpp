@@ -2,9 +2,6 @@
 // A Connect dialog over a fresh workbench directory holding one local server
 // "orcl" with the accounts the logon cases need.
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "runtime/scripted_services.hpp"
 #include "session/globals.hpp"
 #include "session/recording_host.hpp"
+#include "temp_dir.hpp"
 
 namespace nuvra::connect::test {
 
@@ -27,7 +25,7 @@ namespace nuvra::connect::test {
 //   NOROLE     registered (id 8), no role
 //   PLAIN      neither registered nor holding a role
 class ConnectFixture : public ::testing::Test {
-protected:
+  protected:
     ConnectFixture() {
         g.g_directory_name = dir.string() + "/";
         g.g_ini_file = "nuvra.ini";

@@ -45,7 +45,8 @@ TEST_F(LogonTest, RefusedUsersLeaveTheDialogOpenAndTheSlotDown) {
     };
     const Case cases[] = {
         {"plain", "This user account lacks the proper privileges to use Nuvra!"},
-        {"norole", "This user account must be granted the \nNUVRA_USER role in order to use Nuvra."},
+        {"norole",
+         "This user account must be granted the \nNUVRA_USER role in order to use Nuvra."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
@@ -125,7 +126,8 @@ TEST_F(LogonTest, AdvisorVersionIsCutFromVUpToCreated) {
     const Case cases[] = {
         {"fits the first buffer", "ADVISOR v2.4.1 created 1998-03-01", std::nullopt, "v2.4.1", 33},
         {"1003 with a negative length",
-         "NUVRA TUNING ADVISOR, A LONG NAME THAT NEEDS MORE THAN FIFTY CHARACTERS v9.9 created today",
+         "NUVRA TUNING ADVISOR, A LONG NAME THAT NEEDS MORE THAN FIFTY CHARACTERS v9.9 created "
+         "today",
          -91, "v9.9", 91},
         {"no created", "ADVISOR v2.4.1", std::nullopt, "", 14},
     };

@@ -8,7 +8,7 @@ namespace nuvra::connect::test {
 namespace {
 
 class SessionEnvironmentTest : public ConnectFixture {
-protected:
+  protected:
     // Runs the attempt and the session environment.
     bool describe(const std::string& user = "tuner") {
         auto& w = window ? *window : open_window();

@@ -1,12 +1,13 @@
 // Every statement this library sends, with its exact text, run on a real
 // server file for each kind of account.
+#include "session/library_statements.hpp"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <vector>
 
 #include "server_fixture.hpp"
-#include "session/library_statements.hpp"
 
 namespace nuvra::db::testing {
 namespace {
@@ -34,10 +35,18 @@ std::vector<std::string> select(Transaction& t, const char* sql, std::size_t col
                                 const std::vector<Value>& binds = {}) {
     std::vector<std::string> v(columns, "<unset>");
     switch (columns) {
-        case 1: t.SelectInto(sql, binds, {&v[0]}); break;
-        case 2: t.SelectInto(sql, binds, {&v[0], &v[1]}); break;
-        case 3: t.SelectInto(sql, binds, {&v[0], &v[1], &v[2]}); break;
-        default: t.SelectInto(sql, binds, {&v[0], &v[1], &v[2], &v[3]}); break;
+        case 1:
+            t.SelectInto(sql, binds, {&v[0]});
+            break;
+        case 2:
+            t.SelectInto(sql, binds, {&v[0], &v[1]});
+            break;
+        case 3:
+            t.SelectInto(sql, binds, {&v[0], &v[1], &v[2]});
+            break;
+        default:
+            t.SelectInto(sql, binds, {&v[0], &v[1], &v[2], &v[3]});
+            break;
     }
     return v;
 }
@@ -87,14 +96,17 @@ TEST_P(LibraryStatements, GiveTheOutcomeTheLibraryReliesOn) {
     EXPECT_EQ(t->SQLCode, c.sqlcode) << t->SQLErrText;
     EXPECT_EQ(t->SQLDBCode, c.sqldbcode);
     EXPECT_EQ(values[1], c.second_column);
-    if (c.sqlcode == 0) { EXPECT_EQ(values[0], "nuvra"); }
-    if (c.sqldbcode == 942) { EXPECT_EQ(t->SQLErrText, "ORA-00942: table or view does not exist"); }
+    if (c.sqlcode == 0) {
+        EXPECT_EQ(values[0], "nuvra");
+    }
+    if (c.sqldbcode == 942) {
+        EXPECT_EQ(t->SQLErrText, "ORA-00942: table or view does not exist");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, LibraryStatements, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             return std::string(info.param.user) + "_" + info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(All, LibraryStatements, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(info.param.user) + "_" + info.param.name;
+});
 
 TEST_F(LibraryStatements, Q1GivesThisSessionsIdAndTheServerTime) {
     auto t = logon("WB");

@@ -4,8 +4,6 @@
 // client's call statuses become SQLCode and SQLDBCode.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,11 +15,13 @@
 #include "db/oci_result.hpp"
 #include "db/oracle_client_library.hpp"
 #include "server_fixture.hpp"
+#include "temp_dir.hpp"
 
 namespace nuvra::db::testing {
 namespace {
 
-constexpr const char* kUnresolved = "ORA-12154: TNS:could not resolve the connect identifier specified";
+constexpr const char* kUnresolved =
+    "ORA-12154: TNS:could not resolve the connect identifier specified";
 
 // A machine with a real client would answer these cases with a real server's
 // errors; the tests are about a machine without one.
@@ -41,7 +41,7 @@ std::size_t position(const std::vector<std::string>& names, const std::string& n
 }
 
 class OracleClientLibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (system_has_client()) GTEST_SKIP() << "an Oracle client is installed here";
     }
@@ -119,13 +119,14 @@ TEST_F(OracleClientLibraryTest, ALibraryThatIsNoClientIsRefusedAndTheSearchGoesO
 // Connections through the registry, with a local server and a client
 // directory that holds no client.
 class ConnectRoutingTest : public ServerFixture {
-protected:
+  protected:
     void SetUp() override {
         if (system_has_client()) GTEST_SKIP() << "an Oracle client is installed here";
         ServerFixture::SetUp();
         client_dir_ = dir_ / "client";
         std::filesystem::create_directories(client_dir_);
-        registry_ = std::make_unique<InterfaceRegistry>(dir_, OracleClientSettings{client_dir_, {}});
+        registry_ =
+            std::make_unique<InterfaceRegistry>(dir_, OracleClientSettings{client_dir_, {}});
     }
     std::filesystem::path client_dir_;
 };
@@ -230,8 +231,9 @@ TEST(OciOutcome, StatusesBecomeSqlCodesAndTheServersText) {
         {"wrong password", OCI_ERROR,
          OciDiagnostic{1017, "ORA-01017: invalid username/password; logon denied\n"}, -1, 1017,
          "ORA-01017: invalid username/password; logon denied"},
-        {"password expired", OCI_ERROR, OciDiagnostic{28001, "ORA-28001: the password has expired\n"},
-         -1, 28001, "ORA-28001: the password has expired"},
+        {"password expired", OCI_ERROR,
+         OciDiagnostic{28001, "ORA-28001: the password has expired\n"}, -1, 28001,
+         "ORA-28001: the password has expired"},
         {"unknown alias", OCI_ERROR, OciDiagnostic{12154, std::string(kUnresolved) + "\n"}, -1,
          12154, kUnresolved},
         {"error without a record", OCI_ERROR, std::nullopt, -1, OCI_ERROR, nullptr},

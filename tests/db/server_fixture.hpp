@@ -2,8 +2,6 @@
 // A real local server in a fresh temporary directory, with the accounts the
 // tests log on as.
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -13,11 +11,12 @@
 #include "db/interface_registry.hpp"
 #include "db/local_server_admin.hpp"
 #include "db/transaction.hpp"
+#include "temp_dir.hpp"
 
 namespace nuvra::db::testing {
 
 class ServerFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto admin = LocalServerAdmin::create(dir_, "TESTDB");
         ASSERT_TRUE(admin) << admin.error();
@@ -25,7 +24,8 @@ protected:
         // SYSTEM: a DBA; WB: registered and holding NUVRA_USER; STRANGER: neither;
         // NOVER: registered, but may not read the version view.
         for (const char* name : {"SYSTEM", "WB", "STRANGER", "NOVER"})
-            ASSERT_TRUE(admin_->add_account(name, std::string(name) + "_pw", HashStrength::minimum));
+            ASSERT_TRUE(
+                admin_->add_account(name, std::string(name) + "_pw", HashStrength::minimum));
         ASSERT_TRUE(admin_->grant_role("SYSTEM", "DBA"));
         ASSERT_TRUE(admin_->grant_role("WB", "NUVRA_USER"));
         ASSERT_TRUE(admin_->grant_role("NOVER", "NUVRA_USER"));
@@ -35,9 +35,7 @@ protected:
         ASSERT_TRUE(admin_->register_user("NOVER", "%", 8));
         registry_ = std::make_unique<InterfaceRegistry>(dir_);
     }
-    void TearDown() override {
-        admin_.reset();
-    }
+    void TearDown() override { admin_.reset(); }
 
     // A connected transaction for one of the fixture's accounts.
     std::unique_ptr<Transaction> logon(const std::string& user, std::string server = "TESTDB") {

@@ -43,7 +43,8 @@ TEST_P(Translation, RewritesOnlyTheOracleParts) {
 INSTANTIATE_TEST_SUITE_P(Cases, Translation, ::testing::ValuesIn(kCases));
 
 TEST(TranslationCommands, AlterSessionSettings) {
-    auto s = translate("Alter /* nuvra */ Session Set Timed_statistics = True nls_date_format='DD'");
+    auto s =
+        translate("Alter /* nuvra */ Session Set Timed_statistics = True nls_date_format='DD'");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->kind, StatementKind::alter_session);
     ASSERT_EQ(s->settings.size(), 2u);
@@ -78,12 +79,9 @@ TEST(TranslationErrors, UnsafeOrBrokenTextIsRefused) {
         const char* sql;
         long code;
     } const cases[] = {
-        {"SELECT 'open FROM dual", 1756},
-        {"SELECT 1 FROM dual; DROP TABLE x", 911},
-        {"SELECT [x] FROM t", 911},
-        {"   /* only a comment */ ", 900},
-        {"ALTER SESSION SET a", 922},
-        {"create public synonym x for", 900},
+        {"SELECT 'open FROM dual", 1756}, {"SELECT 1 FROM dual; DROP TABLE x", 911},
+        {"SELECT [x] FROM t", 911},       {"   /* only a comment */ ", 900},
+        {"ALTER SESSION SET a", 922},     {"create public synonym x for", 900},
     };
     for (const auto& c : cases) {
         auto s = translate(c.sql);

@@ -67,11 +67,11 @@ TEST_F(TransactionTest, RefusedLogons) {
         const char* password;
         long code;
     } const cases[] = {
-        {"TESTDB", "WB", "wrong", 1017},      {"TESTDB", "NOBODY", "x", 1017},
-        {"TESTDB", "WB", "", 1017},           {"MISSING", "WB", "WB_pw", 12154},
-        {"../TESTDB", "WB", "WB_pw", 12154},  {"/TESTDB", "WB", "WB_pw", 12154},
-        {"TESTDB;x", "WB", "WB_pw", 12154},   {"..", "WB", "WB_pw", 12154},
-        {"", "WB", "WB_pw", 12154},           {"TES TDB", "WB", "WB_pw", 12154},
+        {"TESTDB", "WB", "wrong", 1017},     {"TESTDB", "NOBODY", "x", 1017},
+        {"TESTDB", "WB", "", 1017},          {"MISSING", "WB", "WB_pw", 12154},
+        {"../TESTDB", "WB", "WB_pw", 12154}, {"/TESTDB", "WB", "WB_pw", 12154},
+        {"TESTDB;x", "WB", "WB_pw", 12154},  {"..", "WB", "WB_pw", 12154},
+        {"", "WB", "WB_pw", 12154},          {"TES TDB", "WB", "WB_pw", 12154},
     };
     for (const auto& c : cases) {
         Transaction t(*registry_);
@@ -189,7 +189,9 @@ TEST_F(TransactionTest, SelectIntoKeepsTargetsOnNoRowTooManyRowsAndErrors) {
         EXPECT_EQ(t->SQLDBCode, c.sqldbcode) << c.sql << " " << t->SQLErrText;
         EXPECT_EQ(a, "keep-a") << c.sql;
         EXPECT_EQ(b, "keep-b") << c.sql;
-        if (c.sqlcode == -1) { EXPECT_TRUE(t->SQLErrText.starts_with("ORA-")) << t->SQLErrText; }
+        if (c.sqlcode == -1) {
+            EXPECT_TRUE(t->SQLErrText.starts_with("ORA-")) << t->SQLErrText;
+        }
     }
     std::string a, b;
     t->SelectInto("SELECT name, value FROM sys.v_$parameter", {&a, &b});

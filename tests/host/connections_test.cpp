@@ -75,8 +75,9 @@ TEST_F(ConnectionsTest, MenuStatesAndUnknownStatus) {
     const struct {
         const char* status;
         bool connected, batch;
-    } steps[] = {{"connected", true, false}, {"showbatch", true, true}, {"whatever", true, true},
-                 {"hidebatch", true, false}, {"showbatch", true, true}, {"disconnected", false, false}};
+    } steps[] = {{"connected", true, false}, {"showbatch", true, true},
+                 {"whatever", true, true},   {"hidebatch", true, false},
+                 {"showbatch", true, true},  {"disconnected", false, false}};
     for (const auto& s : steps) {
         w.host.f_set_menu_status(s.status);
         EXPECT_EQ(w.host.menu_state().connected, s.connected) << s.status;

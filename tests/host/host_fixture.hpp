@@ -3,9 +3,6 @@
 // its host, scripted services and a test front end; and logons through the
 // real Connect dialog.
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/scripted_services.hpp"
+#include "temp_dir.hpp"
 #include "test_ui.hpp"
 
 namespace nuvra::host::test {
@@ -61,7 +59,7 @@ struct Workbench {
 };
 
 class HostFixture : public ::testing::Test {
-protected:
+  protected:
     ~HostFixture() override { bench.reset(); }
     Workbench& start() {
         bench = std::make_unique<Workbench>(dir);
@@ -79,7 +77,7 @@ namespace nuvra::host::test {
 
 // A session of its own on a local server, for looking at what a test left there.
 class Look {
-public:
+  public:
     Look(session::Globals& g, const std::string& server, const std::string& user,
          const std::string& password)
         : t_(*g.db_interfaces) {
@@ -95,8 +93,9 @@ public:
     // The table a public synonym designates; "" when there is none.
     std::string synonym(const std::string& name) {
         std::string dummy, table;
-        t_.SelectInto("SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='" + name + "'",
-                      {&dummy, &table});
+        t_.SelectInto(
+            "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='" + name + "'",
+            {&dummy, &table});
         return t_.SQLCode == 0 ? table : "";
     }
     bool table_exists(const std::string& quoted_name) {
@@ -106,7 +105,7 @@ public:
     }
     db::Transaction& transaction() { return t_; }
 
-private:
+  private:
     db::Transaction t_;
 };
 

@@ -9,7 +9,7 @@ namespace nuvra::host::test {
 namespace {
 
 class InstallTest : public HostFixture {
-protected:
+  protected:
     // A server "fresh" with a DBA and a plain account, remembered as instance 2.
     Workbench& start_with_server(const std::optional<std::string>& installed = std::nullopt) {
         Workbench& w = start();
@@ -49,7 +49,8 @@ TEST_F(InstallTest, TheInstallingUserIsRegistered) {
     ASSERT_EQ(w.logon(2, "fresh", "dba1", "pw"), 1);
     Look look(w.g, "fresh", "dba1", "pw");
     std::string user;
-    look.transaction().SelectInto("SELECT connect_user FROM nuvra_user WHERE internal_user_id = 1", {&user});
+    look.transaction().SelectInto("SELECT connect_user FROM nuvra_user WHERE internal_user_id = 1",
+                                  {&user});
     EXPECT_EQ(user, "DBA1");
 }
 

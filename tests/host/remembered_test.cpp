@@ -13,7 +13,8 @@ using RememberedTest = HostFixture;
 TEST_F(RememberedTest, ASavedLogonReadsBackInTheNextStart) {
     Workbench& first = start();
     ASSERT_EQ(first.logon(1, "demo", "SCOTT", "tiger", true), 1);
-    const std::string stored = runtime::ProfileString(first.g.ini_path(), "instance", "passwrd_1", "");
+    const std::string stored =
+        runtime::ProfileString(first.g.ini_path(), "instance", "passwrd_1", "");
     EXPECT_TRUE(stored.starts_with("v1:"));
     EXPECT_EQ(stored.find("tiger"), std::string::npos);
     struct stat st {};
@@ -54,8 +55,9 @@ TEST_F(RememberedTest, WithoutTheKeyFileThePasswordIsGone) {
 
 TEST_F(RememberedTest, TheInstanceSetupAddsChangesAndRemoves) {
     Workbench& w = start();
-    w.ui.edit_result = std::vector<RememberedInstance>{
-        {"Demo", "demo", "SCOTT", "tiger"}, {"Test", "test", "", ""}, {"Prod", "@prod", "ops", "s3cret"}};
+    w.ui.edit_result = std::vector<RememberedInstance>{{"Demo", "demo", "SCOTT", "tiger"},
+                                                       {"Test", "test", "", ""},
+                                                       {"Prod", "@prod", "ops", "s3cret"}};
     w.host.m_instance_clicked();
     ASSERT_EQ(w.ui.edited_from.size(), 1u);
     EXPECT_EQ(w.g.g_instance_nbr, 3);
@@ -70,7 +72,8 @@ TEST_F(RememberedTest, TheInstanceSetupAddsChangesAndRemoves) {
     EXPECT_EQ(next.g.g_connect.get(2), "@prod");
     EXPECT_EQ(next.g.g_user.get(2), "ops");
     EXPECT_EQ(next.g.g_passwrd.get(2), "s3cret");
-    EXPECT_EQ(runtime::ProfileString(next.g.ini_path(), "Remembered Instances", "name_3", "none"), "");
+    EXPECT_EQ(runtime::ProfileString(next.g.ini_path(), "Remembered Instances", "name_3", "none"),
+              "");
     EXPECT_EQ(runtime::ProfileString(next.g.ini_path(), "instance", "passwrd_3", "none"), "");
 }
 

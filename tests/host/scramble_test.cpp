@@ -12,7 +12,7 @@ namespace nuvra::host::test {
 namespace {
 
 class ScrambleTest : public HostFixture {
-protected:
+  protected:
     std::filesystem::path key() const { return dir / "nuvra.key"; }
 };
 
@@ -63,7 +63,8 @@ TEST_F(ScrambleTest, ValuesThatDoNotDecryptReadAsNothing) {
         {"another code", good, "ABCD"},
         {"prefix only", "v1:", "VKMP"},
     };
-    for (const auto& c : cases) EXPECT_EQ(unscramble(c.value, c.code, key()), std::nullopt) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(unscramble(c.value, c.code, key()), std::nullopt) << c.what;
 }
 
 TEST_F(ScrambleTest, WithoutTheKeyFileNothingDecryptsAndNoKeyIsMade) {

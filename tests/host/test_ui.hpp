@@ -9,7 +9,7 @@
 namespace nuvra::host::test {
 
 class TestUi : public HostUi {
-public:
+  public:
     std::string choose_upgrade() override { return upgrade_choice; }
     void install_progress(const std::string& step) override { progress.push_back(step); }
     void show_connection_list(const std::vector<ConnectionRow>& rows) override {

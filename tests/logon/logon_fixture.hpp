@@ -2,15 +2,12 @@
 // A Connect dialog over a fresh workbench directory, a recording host and
 // scripted services.
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <stdlib.h>
 
 #include "db/local_server_admin.hpp"
 #include "db/transaction.hpp"
@@ -18,11 +15,12 @@
 #include "runtime/scripted_services.hpp"
 #include "session/globals.hpp"
 #include "session/recording_host.hpp"
+#include "temp_dir.hpp"
 
 namespace nuvra::logon::test {
 
 class LogonFixture : public ::testing::Test {
-protected:
+  protected:
     LogonFixture() {
         g.g_directory_name = dir.string() + "/";
         g.g_ini_file = "nuvra.ini";

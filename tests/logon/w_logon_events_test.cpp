@@ -11,7 +11,7 @@ namespace {
 
 // Three remembered instances; DEV has no connect string, TEST no user or password.
 class EventsTest : public LogonFixture {
-protected:
+  protected:
     EventsTest() {
         write_ini("[Logon]\nDatabase=None\n");
         remember("ORCL", "orcl_srv");
@@ -51,9 +51,9 @@ struct SelectionCase {
 
 TEST_F(EventsTest, SelectingAnInstanceFillsWhatIsRemembered) {
     const SelectionCase cases[] = {
-        {1, "orcl_srv", "scott", "tiger", 1},      // everything remembered
-        {2, "test_srv", "typed", "typedpw", 2},    // empty user keeps what was typed
-        {3, "typed_srv", "typed", "typedpw", 7},   // beyond g_connect: nothing changes
+        {1, "orcl_srv", "scott", "tiger", 1},     // everything remembered
+        {2, "test_srv", "typed", "typedpw", 2},   // empty user keeps what was typed
+        {3, "typed_srv", "typed", "typedpw", 7},  // beyond g_connect: nothing changes
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.pick);
@@ -120,7 +120,9 @@ TEST_F(EventsTest, CancelClosesWithMinusOne) {
 
 TEST_F(EventsTest, SetupClosesTheWindowBeforeTheInstanceSetupOpens) {
     bool closed_when_setup_opened = false;
-    window->close_observer = [&](double) { closed_when_setup_opened = count("m_instance.clicked") == 0; };
+    window->close_observer = [&](double) {
+        closed_when_setup_opened = count("m_instance.clicked") == 0;
+    };
     window->click(window->cb_define);
     EXPECT_TRUE(window->closed());
     EXPECT_EQ(window->result(), -1);

@@ -1,9 +1,10 @@
+#include "logon/w_logon_layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "logon/w_logon_layout.hpp"
 #include "logon_fixture.hpp"
 
 namespace nuvra::logon::test {
@@ -26,10 +27,23 @@ TEST_F(LogonFixture, ControlsAreRegisteredInCreateOrder) {
     w_logon& w = make_window();
     std::vector<std::string> names;
     for (const runtime::Control* c : w.controls()) names.push_back(c->name());
-    const std::vector<std::string> expected{
-        "cb_define", "st_product_version", "cbx_1", "cb_1",      "ddlb_instance", "sle_passwd",
-        "sle_server", "sle_usrid",         "st_4",  "st_3",      "st_2",          "st_1",
-        "cb_cancel", "cb_ok",              "st_product_name", "st_6", "st_7"};
+    const std::vector<std::string> expected{"cb_define",
+                                            "st_product_version",
+                                            "cbx_1",
+                                            "cb_1",
+                                            "ddlb_instance",
+                                            "sle_passwd",
+                                            "sle_server",
+                                            "sle_usrid",
+                                            "st_4",
+                                            "st_3",
+                                            "st_2",
+                                            "st_1",
+                                            "cb_cancel",
+                                            "cb_ok",
+                                            "st_product_name",
+                                            "st_6",
+                                            "st_7"};
     EXPECT_EQ(names, expected);
     for (const runtime::Control* c : w.controls()) EXPECT_EQ(c->window(), &w) << c->name();
 }
@@ -49,23 +63,40 @@ struct Expected {
 // Geometry, tab order, initial text, font, enabled and border of every control.
 TEST_F(LogonFixture, EveryControlHasItsLayout) {
     const Expected table[] = {
-        {"st_product_name", ControlKind::StaticText, 60, 61, 1308, 273, 0, "Nuvra", "Arial", 18, true, true, true},
-        {"st_product_version", ControlKind::StaticText, 151, 181, 1121, 69, 0, "Version", "Arial", 12, false, true, false},
-        {"st_6", ControlKind::StaticText, 60, 337, 1308, 689, 0, "", "Arial", 10, true, false, true},
-        {"st_1", ControlKind::StaticText, 165, 409, 298, 69, 0, "Instance", "Arial", 10, true, false, false},
-        {"ddlb_instance", ControlKind::DropDownListBox, 481, 397, 705, 645, 10, "", "MS Sans Serif", 8, true, true, true},
-        {"st_2", ControlKind::StaticText, 165, 565, 298, 69, 0, "Connect String", "Arial", 10, true, false, false},
-        {"sle_server", ControlKind::SingleLineEdit, 481, 557, 705, 85, 20, "", "MS Sans Serif", 8, true, true, true},
-        {"st_3", ControlKind::StaticText, 165, 729, 298, 69, 0, "User ID", "Arial", 10, true, false, false},
-        {"sle_usrid", ControlKind::SingleLineEdit, 481, 721, 705, 85, 30, "", "MS Sans Serif", 8, true, true, true},
-        {"st_4", ControlKind::StaticText, 165, 889, 298, 69, 0, "Password", "Arial", 10, true, false, false},
-        {"sle_passwd", ControlKind::SingleLineEdit, 481, 881, 705, 85, 40, "", "MS Sans Serif", 8, true, true, true},
-        {"st_7", ControlKind::StaticText, 60, 1025, 1308, 113, 0, "", "Arial", 10, true, false, true},
-        {"cbx_1", ControlKind::CheckBox, 220, 1041, 1025, 69, 50, "Sa&ve User ID and Password", "Arial", 10, true, true, false},
-        {"cb_ok", ControlKind::CommandButton, 87, 1165, 289, 97, 60, "Co&nnect", "Arial", 10, true, true, false},
-        {"cb_define", ControlKind::CommandButton, 407, 1165, 289, 97, 70, "&Setup...", "Arial", 10, true, true, false},
-        {"cb_1", ControlKind::CommandButton, 727, 1165, 289, 97, 80, "Hel&p", "Arial", 10, true, true, false},
-        {"cb_cancel", ControlKind::CommandButton, 1047, 1165, 289, 97, 90, "Cancel", "Arial", 10, true, true, false},
+        {"st_product_name", ControlKind::StaticText, 60, 61, 1308, 273, 0, "Nuvra", "Arial", 18,
+         true, true, true},
+        {"st_product_version", ControlKind::StaticText, 151, 181, 1121, 69, 0, "Version", "Arial",
+         12, false, true, false},
+        {"st_6", ControlKind::StaticText, 60, 337, 1308, 689, 0, "", "Arial", 10, true, false,
+         true},
+        {"st_1", ControlKind::StaticText, 165, 409, 298, 69, 0, "Instance", "Arial", 10, true,
+         false, false},
+        {"ddlb_instance", ControlKind::DropDownListBox, 481, 397, 705, 645, 10, "", "MS Sans Serif",
+         8, true, true, true},
+        {"st_2", ControlKind::StaticText, 165, 565, 298, 69, 0, "Connect String", "Arial", 10, true,
+         false, false},
+        {"sle_server", ControlKind::SingleLineEdit, 481, 557, 705, 85, 20, "", "MS Sans Serif", 8,
+         true, true, true},
+        {"st_3", ControlKind::StaticText, 165, 729, 298, 69, 0, "User ID", "Arial", 10, true, false,
+         false},
+        {"sle_usrid", ControlKind::SingleLineEdit, 481, 721, 705, 85, 30, "", "MS Sans Serif", 8,
+         true, true, true},
+        {"st_4", ControlKind::StaticText, 165, 889, 298, 69, 0, "Password", "Arial", 10, true,
+         false, false},
+        {"sle_passwd", ControlKind::SingleLineEdit, 481, 881, 705, 85, 40, "", "MS Sans Serif", 8,
+         true, true, true},
+        {"st_7", ControlKind::StaticText, 60, 1025, 1308, 113, 0, "", "Arial", 10, true, false,
+         true},
+        {"cbx_1", ControlKind::CheckBox, 220, 1041, 1025, 69, 50, "Sa&ve User ID and Password",
+         "Arial", 10, true, true, false},
+        {"cb_ok", ControlKind::CommandButton, 87, 1165, 289, 97, 60, "Co&nnect", "Arial", 10, true,
+         true, false},
+        {"cb_define", ControlKind::CommandButton, 407, 1165, 289, 97, 70, "&Setup...", "Arial", 10,
+         true, true, false},
+        {"cb_1", ControlKind::CommandButton, 727, 1165, 289, 97, 80, "Hel&p", "Arial", 10, true,
+         true, false},
+        {"cb_cancel", ControlKind::CommandButton, 1047, 1165, 289, 97, 90, "Cancel", "Arial", 10,
+         true, true, false},
     };
     ASSERT_EQ(logon_control_layout().size(), std::size(table));
     w_logon& w = make_window();

@@ -8,7 +8,7 @@ namespace nuvra::logon::test {
 namespace {
 
 class DisconnectTest : public LogonFixture {
-protected:
+  protected:
     DisconnectTest() {
         write_ini("[Logon]\nDatabase=None\n");
         make_window().open();

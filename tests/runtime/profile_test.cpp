@@ -1,8 +1,6 @@
 #include "runtime/profile.hpp"
 
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,16 +11,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "temp_dir.hpp"
+
 namespace nuvra::runtime {
 namespace {
 
 namespace fs = std::filesystem;
 
 class ProfileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ini = (dir / "nuvra.ini").string();
-    }
+  protected:
+    void SetUp() override { ini = (dir / "nuvra.ini").string(); }
 
     void write(const std::string& bytes) { std::ofstream(ini, std::ios::binary) << bytes; }
     std::string read() const {
@@ -72,13 +70,15 @@ TEST_F(ProfileTest, LookupIgnoresCaseAndTrimsTheValue) {
         const char* key;
         const char* expected;
     } const cases[] = {
-        {"Logon", "Database", "O73"},   {"LOGON", "database", "O73"},   {"logon", "serverstring", "@prod"},
-        {"instance", "USER_1", "scott"}, {"Instance", "passwrd_1", ""},  // present but empty: not the default
-        {"Instance", "user_2", "dflt"}, {"Missing", "user_1", "dflt"},  {"Logon", "user_1", "dflt"},
-        {"Logon", "; remembered logons", "dflt"},
+        {"Logon", "Database", "O73"},       {"LOGON", "database", "O73"},
+        {"logon", "serverstring", "@prod"}, {"instance", "USER_1", "scott"},
+        {"Instance", "passwrd_1", ""},  // present but empty: not the default
+        {"Instance", "user_2", "dflt"},     {"Missing", "user_1", "dflt"},
+        {"Logon", "user_1", "dflt"},        {"Logon", "; remembered logons", "dflt"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ProfileString(ini, c.section, c.key, "dflt"), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(ProfileString(ini, c.section, c.key, "dflt"), c.expected)
+            << c.section << "/" << c.key;
     }
     EXPECT_EQ(ProfileString((dir / "none.ini").string(), "Logon", "Database", "dflt"), "dflt");
 }
@@ -142,10 +142,11 @@ TEST_F(ProfileTest, ModeOfNewFilesIsOwnerOnlyAndAReplacedFileKeepsItsMode) {
 TEST_F(ProfileTest, AFailingWriteLeavesTheOldFileWhole) {
     write(kSample);
     // A full disk: a file size limit holds even for root, unlike permissions.
-    struct sigaction ignore {}, old_action {};
+    struct sigaction ignore {
+    }, old_action{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &old_action);
-    rlimit old_limit {};
+    rlimit old_limit{};
     ::getrlimit(RLIMIT_FSIZE, &old_limit);
     rlimit small = old_limit;
     small.rlim_cur = kSample.size();
@@ -164,11 +165,16 @@ TEST_F(ProfileTest, BadInputIsRefusedAndChangesNothing) {
     struct Case {
         const char *section, *key, *value;
     } const cases[] = {
-        {"Logon", "Database", "O73\r\n[Evil]"}, {"Logon", "a=b", "v"}, {"Log]on", "k", "v"},
-        {"Logon", "", "v"},                     {"", "k", "v"},        {"Logon", "k\nx", "v"},
+        {"Logon", "Database", "O73\r\n[Evil]"},
+        {"Logon", "a=b", "v"},
+        {"Log]on", "k", "v"},
+        {"Logon", "", "v"},
+        {"", "k", "v"},
+        {"Logon", "k\nx", "v"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SetProfileString(ini, c.section, c.key, c.value), -1) << c.section << "/" << c.key;
+        EXPECT_EQ(SetProfileString(ini, c.section, c.key, c.value), -1)
+            << c.section << "/" << c.key;
     }
     EXPECT_EQ(read(), kSample);
     // A directory that is a file: nothing to create, no crash.
@@ -185,7 +191,8 @@ TEST_F(ProfileTest, TwoProgramsWritingOneFileLoseNothing) {
     const std::string who = child == 0 ? "child" : "parent";
     int failures = 0;
     for (int i = 0; i < kKeys; ++i) {
-        if (SetProfileString(ini, who, "key_" + std::to_string(i), std::to_string(i)) != 1) ++failures;
+        if (SetProfileString(ini, who, "key_" + std::to_string(i), std::to_string(i)) != 1)
+            ++failures;
     }
     if (child == 0) ::_exit(failures == 0 ? 0 : 1);
     int status = 0;
@@ -195,7 +202,8 @@ TEST_F(ProfileTest, TwoProgramsWritingOneFileLoseNothing) {
     EXPECT_EQ(failures, 0);
     for (const char* section : {"child", "parent"}) {
         for (int i = 0; i < kKeys; ++i) {
-            EXPECT_EQ(ProfileString(ini, section, "key_" + std::to_string(i), "lost"), std::to_string(i));
+            EXPECT_EQ(ProfileString(ini, section, "key_" + std::to_string(i), "lost"),
+                      std::to_string(i));
         }
     }
     EXPECT_EQ(read().substr(0, kSample.size()), kSample);

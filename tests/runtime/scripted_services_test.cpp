@@ -11,8 +11,11 @@ namespace {
 TEST(ScriptedServices, MessageBoxesTakeScriptedAnswersThenTheirDefault) {
     ScriptedServices s;
     s.answer(2);
-    EXPECT_EQ(s.MessageBox("Nuvra Version Mismatch", "Install?", Icon::Question, Buttons::YesNo, 1), 2);
-    EXPECT_EQ(s.MessageBox("Nuvra Version Mismatch", "Again?", Icon::Question, Buttons::YesNoCancel, 3), 3);
+    EXPECT_EQ(s.MessageBox("Nuvra Version Mismatch", "Install?", Icon::Question, Buttons::YesNo, 1),
+              2);
+    EXPECT_EQ(
+        s.MessageBox("Nuvra Version Mismatch", "Again?", Icon::Question, Buttons::YesNoCancel, 3),
+        3);
     EXPECT_EQ(s.MessageBox("Nuvra Logon Error", "Enter a user ID"), 1);
     ASSERT_EQ(s.message_boxes.size(), 3u);
     EXPECT_EQ(s.message_boxes[2].icon, Icon::Information);

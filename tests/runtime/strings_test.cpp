@@ -17,10 +17,12 @@ struct MidCase {
 
 TEST(Strings, MidAtTheEdges) {
     const MidCase cases[] = {
-        {"abcdef", 2, 3, "bcd"},    {"abcdef", 2, std::nullopt, "bcdef"}, {"abcdef", 0, 2, "ab"},
-        {"abcdef", -5, 2, "ab"},    {"abcdef", 6, 1, "f"},                {"abcdef", 7, 1, ""},
-        {"abcdef", 100, {}, ""},    {"abcdef", 2, 0, ""},                 {"abcdef", 2, -3, ""},
-        {"abcdef", 4, 100, "def"},  {"", 1, 1, ""},
+        {"abcdef", 2, 3, "bcd"}, {"abcdef", 2, std::nullopt, "bcdef"},
+        {"abcdef", 0, 2, "ab"},  {"abcdef", -5, 2, "ab"},
+        {"abcdef", 6, 1, "f"},   {"abcdef", 7, 1, ""},
+        {"abcdef", 100, {}, ""}, {"abcdef", 2, 0, ""},
+        {"abcdef", 2, -3, ""},   {"abcdef", 4, 100, "def"},
+        {"", 1, 1, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Mid(c.s, c.start, c.length), c.expected) << c.s << " start " << c.start;
@@ -46,12 +48,14 @@ struct PosCase {
 
 TEST(Strings, PosIsOneBasedAndZeroWhenNotFound) {
     const PosCase cases[] = {
-        {"ORACLE7 Server", "7", 1, 7}, {"abcabc", "bc", 1, 2}, {"abcabc", "bc", 3, 5}, {"abcabc", "x", 1, 0},
-        {"abcabc", "", 1, 0},          {"abcabc", "a", 0, 0},  {"abcabc", "a", 7, 0},  {"abc", "abcd", 1, 0},
-        {"", "a", 1, 0},               {"abcabc", "c", 6, 6},
+        {"ORACLE7 Server", "7", 1, 7}, {"abcabc", "bc", 1, 2}, {"abcabc", "bc", 3, 5},
+        {"abcabc", "x", 1, 0},         {"abcabc", "", 1, 0},   {"abcabc", "a", 0, 0},
+        {"abcabc", "a", 7, 0},         {"abc", "abcd", 1, 0},  {"", "a", 1, 0},
+        {"abcabc", "c", 6, 6},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Pos(c.s, c.needle, c.start), c.expected) << c.s << " / " << c.needle << " from " << c.start;
+        EXPECT_EQ(Pos(c.s, c.needle, c.start), c.expected)
+            << c.s << " / " << c.needle << " from " << c.start;
     }
 }
 
@@ -76,10 +80,17 @@ struct NumberCase {
 
 TEST(Strings, StringOfDoubleIsShortestTextThatReadsBack) {
     const NumberCase cases[] = {
-        {3, "3", "3"},           {3.1, "3.1", "3,1"},     {0.1, "0.1", "0,1"},
-        {1.42, "1.42", "1,42"},  {3.05, "3.05", "3,05"},  {-2.5, "-2.5", "-2,5"},
-        {0, "0", "0"},           {-0.0, "0", "0"},        {1e15, "1000000000000000", "1000000000000000"},
-        {7.3, "7.3", "7,3"},     {0.000123, "0.000123", "0,000123"},
+        {3, "3", "3"},
+        {3.1, "3.1", "3,1"},
+        {0.1, "0.1", "0,1"},
+        {1.42, "1.42", "1,42"},
+        {3.05, "3.05", "3,05"},
+        {-2.5, "-2.5", "-2,5"},
+        {0, "0", "0"},
+        {-0.0, "0", "0"},
+        {1e15, "1000000000000000", "1000000000000000"},
+        {7.3, "7.3", "7,3"},
+        {0.000123, "0.000123", "0,000123"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(String(c.v), c.dot);
@@ -92,9 +103,16 @@ TEST(Strings, StringOfDoubleIsShortestTextThatReadsBack) {
 
 TEST(Strings, StringWithPictureFormat) {
     const NumberCase cases[] = {
-        {3, "3.0", "3,0"},        {3.1, "3.1", "3,1"},       {3.05, "3.1", "3,1"},  {3.04, "3.0", "3,0"},
-        {0.25, "0.3", "0,3"},     {123.45, "123.5", "123,5"}, {1234.5, "1234.5", "1234,5"},
-        {-2.5, "-2.5", "-2,5"},   {-0.04, "0.0", "0,0"},     {9.96, "10.0", "10,0"},
+        {3, "3.0", "3,0"},
+        {3.1, "3.1", "3,1"},
+        {3.05, "3.1", "3,1"},
+        {3.04, "3.0", "3,0"},
+        {0.25, "0.3", "0,3"},
+        {123.45, "123.5", "123,5"},
+        {1234.5, "1234.5", "1234,5"},
+        {-2.5, "-2.5", "-2,5"},
+        {-0.04, "0.0", "0,0"},
+        {9.96, "10.0", "10,0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(String(c.v, "##0.0"), c.dot) << c.v;
@@ -115,15 +133,29 @@ struct DoubleCase {
 
 TEST(Strings, DoubleFollowsTheDecimalSeparator) {
     const DoubleCase cases[] = {
-        {"3.1", '.', 3.1},     {"3,1", ',', 3.1},        {"3.1", ',', std::nullopt}, {"3,1", '.', std::nullopt},
-        {"  7.3 ", '.', 7.3},  {"-2.5", '.', -2.5},      {"+4", '.', 4.0},           {"8", ',', 8.0},
-        {"1e3", '.', 1000.0},  {".5", '.', 0.5},         {"abc", '.', std::nullopt}, {"", '.', std::nullopt},
-        {"  ", '.', std::nullopt}, {"3.1x", '.', std::nullopt}, {"inf", '.', std::nullopt},
-        {"nan", '.', std::nullopt}, {"1e", '.', std::nullopt},  {"-", '.', std::nullopt},
+        {"3.1", '.', 3.1},
+        {"3,1", ',', 3.1},
+        {"3.1", ',', std::nullopt},
+        {"3,1", '.', std::nullopt},
+        {"  7.3 ", '.', 7.3},
+        {"-2.5", '.', -2.5},
+        {"+4", '.', 4.0},
+        {"8", ',', 8.0},
+        {"1e3", '.', 1000.0},
+        {".5", '.', 0.5},
+        {"abc", '.', std::nullopt},
+        {"", '.', std::nullopt},
+        {"  ", '.', std::nullopt},
+        {"3.1x", '.', std::nullopt},
+        {"inf", '.', std::nullopt},
+        {"nan", '.', std::nullopt},
+        {"1e", '.', std::nullopt},
+        {"-", '.', std::nullopt},
         {"1e999", '.', std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Double(c.text, c.separator), c.expected) << '"' << c.text << "\" with " << c.separator;
+        EXPECT_EQ(Double(c.text, c.separator), c.expected)
+            << '"' << c.text << "\" with " << c.separator;
     }
 }
 

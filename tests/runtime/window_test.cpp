@@ -10,7 +10,7 @@ namespace {
 
 // A window with one list, one edit and a got-focus event that selects the edit's text.
 class TestWindow : public Window {
-public:
+  public:
     TestWindow() {
         register_control(ddlb_instance);
         register_control(sle_usrid);
@@ -19,15 +19,16 @@ public:
     Control sle_usrid{"sle_usrid", ControlKind::SingleLineEdit};
     std::vector<std::string> got_focus;
 
-protected:
+  protected:
     void getfocus(Control& control) override {
         got_focus.push_back(control.name());
-        if (&control == &sle_usrid) sle_usrid.SelectText(1, static_cast<int>(sle_usrid.text().size()));
+        if (&control == &sle_usrid)
+            sle_usrid.SelectText(1, static_cast<int>(sle_usrid.text().size()));
     }
 };
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* item : {"PROD", "prod2", "Test", "dev"}) w.ddlb_instance.AddItem(item);
         w.ddlb_instance.observer = [this](Control&, Property p) { heard.push_back(p); };
@@ -42,11 +43,12 @@ TEST_F(WindowTest, FindItemSearchesAfterStartWithoutRegardToCase) {
         int start;
         int expected;
     } const cases[] = {
-        {"prod", 0, 1}, {"PROD", 1, 2}, {"prod", 2, -1}, {"te", 0, 3}, {"x", 0, -1},
+        {"prod", 0, 1}, {"PROD", 1, 2}, {"prod", 2, -1}, {"te", 0, 3},    {"x", 0, -1},
         {"", 0, 1},     {"dev", 4, -1}, {"prod", -3, 1}, {"PROD2", 0, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(w.ddlb_instance.FindItem(c.text, c.start), c.expected) << c.text << " after " << c.start;
+        EXPECT_EQ(w.ddlb_instance.FindItem(c.text, c.start), c.expected)
+            << c.text << " after " << c.start;
     }
 }
 
@@ -81,7 +83,8 @@ TEST_F(WindowTest, ObserverHearsOnlyRealChanges) {
     w.ddlb_instance.set_checked(true);
     w.ddlb_instance.set_text("x");
     w.ddlb_instance.set_text("x");
-    EXPECT_EQ(heard, (std::vector<Property>{Property::Enabled, Property::Visible, Property::Checked, Property::Text}));
+    EXPECT_EQ(heard, (std::vector<Property>{Property::Enabled, Property::Visible, Property::Checked,
+                                            Property::Text}));
 }
 
 TEST_F(WindowTest, SetFocusRunsTheGotFocusEventAndMovesTheFocus) {
@@ -93,7 +96,8 @@ TEST_F(WindowTest, SetFocusRunsTheGotFocusEventAndMovesTheFocus) {
     EXPECT_EQ(w.sle_usrid.SetFocus(), 1);
     EXPECT_EQ(w.focused(), &w.sle_usrid);
     EXPECT_EQ(w.got_focus, (std::vector<std::string>{"sle_usrid"}));
-    EXPECT_EQ(std::pair(w.sle_usrid.selected_start(), w.sle_usrid.selected_length()), std::pair(1, 5));
+    EXPECT_EQ(std::pair(w.sle_usrid.selected_start(), w.sle_usrid.selected_length()),
+              std::pair(1, 5));
     EXPECT_EQ(focus_moves, (std::vector<Control*>{&w.sle_usrid}));
 
     Control loose{"loose", ControlKind::CommandButton};

@@ -8,7 +8,7 @@ namespace nuvra::session {
 namespace {
 
 class RecordingHostTest : public ::testing::Test {
-protected:
+  protected:
     Globals g;
     RecordingHost host{g};
 };
@@ -22,8 +22,8 @@ TEST_F(RecordingHostTest, RecordsCallsInOrderWithTheirArguments) {
     host.fn_get_preferences(2);
     host.fn_orbil_startup();
     const std::vector<std::string> expected = {
-        "fn_move_to_center", "f_set_menu_status connected", "m_instance.clicked",
-        "fn_upgrade_server 3.1 2", "fn_get_preferences 2", "fn_orbil_startup",
+        "fn_move_to_center",       "f_set_menu_status connected", "m_instance.clicked",
+        "fn_upgrade_server 3.1 2", "fn_get_preferences 2",        "fn_orbil_startup",
     };
     EXPECT_EQ(host.calls, expected);
     EXPECT_EQ(host.menu_status, "connected");

@@ -10,7 +10,7 @@
 namespace nuvra::test {
 
 class TempDir {
-public:
+  public:
     explicit TempDir(std::string_view tag) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / ("nuvra-" + std::string(tag) + "-XXXXXX"))
@@ -27,7 +27,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

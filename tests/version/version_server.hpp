@@ -2,9 +2,6 @@
 // A local server with a DBA account and a plain one, a logon window whose
 // slot 1 is connected to it, and the recording host and scripted services.
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,12 +15,13 @@
 #include "logon/w_logon.hpp"
 #include "runtime/scripted_services.hpp"
 #include "session/recording_host.hpp"
+#include "temp_dir.hpp"
 #include "version/installed_versions.hpp"
 
 namespace nuvra::version::testing {
 
 class VersionServer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Fresh records, also when a table of cases runs SetUp again.
         g = session::Globals{};
@@ -50,7 +48,8 @@ protected:
     }
 
     // The installed objects; nullopt leaves a synonym out.
-    void install(const std::optional<std::string>& version, const std::optional<std::string>& base) {
+    void install(const std::optional<std::string>& version,
+                 const std::optional<std::string>& base) {
         if (version) {
             ASSERT_TRUE(admin_->point_synonym("NUVRA_VERSION", "nuvra_version_" + *version));
         }
@@ -99,7 +98,7 @@ protected:
     session::RecordingHost host{g};
     std::unique_ptr<logon::w_logon> w;
 
-private:
+  private:
     std::optional<nuvra::test::TempDir> temp_;
     std::filesystem::path dir_;
     std::optional<db::LocalServerAdmin> admin_;

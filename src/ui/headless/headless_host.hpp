@@ -9,7 +9,7 @@
 namespace nuvra::ui::headless {
 
 class HeadlessHost : public session::HostOps {
-public:
+  public:
     HeadlessHost(session::HostOps& inner, std::ostream& out) : inner_(inner), out_(out) {}
 
     void fn_move_to_center(runtime::Window& window) override;
@@ -28,7 +28,7 @@ public:
     std::shared_ptr<session::u_orbil> create_u_orbil() override;
     long fn_orbil_startup() override;
 
-private:
+  private:
     session::HostOps& inner_;
     std::ostream& out_;
 };

@@ -9,7 +9,7 @@
 namespace nuvra::ui::headless {
 
 class HeadlessHostUi : public host::HostUi {
-public:
+  public:
     HeadlessHostUi(std::ostream& out, ScriptAnswers& answers) : out_(out), answers_(answers) {}
 
     // The next `choose` line of the script, or no choice.
@@ -24,7 +24,7 @@ public:
         const std::vector<host::RememberedInstance>& current) override;
     void show_help_topic(const std::string& title, const std::string& text) override;
 
-private:
+  private:
     std::ostream& out_;
     ScriptAnswers& answers_;
 };

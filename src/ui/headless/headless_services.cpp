@@ -8,17 +8,20 @@ namespace {
 
 int button_count(runtime::Buttons buttons) {
     switch (buttons) {
-        case runtime::Buttons::OK: return 1;
+        case runtime::Buttons::OK:
+            return 1;
         case runtime::Buttons::YesNoCancel:
-        case runtime::Buttons::AbortRetryIgnore: return 3;
-        default: return 2;
+        case runtime::Buttons::AbortRetryIgnore:
+            return 3;
+        default:
+            return 2;
     }
 }
 
 }  // namespace
 
-int HeadlessServices::MessageBox(const std::string& title, const std::string& text,
-                                 runtime::Icon, runtime::Buttons buttons, int default_button) {
+int HeadlessServices::MessageBox(const std::string& title, const std::string& text, runtime::Icon,
+                                 runtime::Buttons buttons, int default_button) {
     out_ << "message-box " << one_line(title) << " | " << one_line(text) << '\n';
     int answer = default_button;
     if (!answers_.buttons.empty()) {

@@ -10,7 +10,7 @@
 namespace nuvra::ui::headless {
 
 class HeadlessServices : public runtime::Services {
-public:
+  public:
     explicit HeadlessServices(std::ostream& out) : out_(out) {}
 
     using runtime::Services::MessageBox;
@@ -31,7 +31,7 @@ public:
     // Shows the help topic once the call is printed (the workbench's help).
     std::function<void(long owner, const std::string& file, int command, long data)> help_viewer;
 
-private:
+  private:
     std::ostream& out_;
     runtime::EventQueue posted_;
     runtime::Pointer pointer_ = runtime::Pointer::Arrow;

@@ -14,7 +14,7 @@
 namespace nuvra::ui::headless {
 
 class HeadlessWorkbench {
-public:
+  public:
     // The globals are filled already (the host's start-up).
     HeadlessWorkbench(session::Globals& g, std::ostream& out, host::HostSettings settings = {})
         : services(out),

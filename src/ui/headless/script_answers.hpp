@@ -6,8 +6,8 @@
 namespace nuvra::ui::headless {
 
 struct ScriptAnswers {
-    std::deque<int> buttons;           // the button each next message box returns
-    std::deque<std::string> choices;   // what each next upgrade choice leaves
+    std::deque<int> buttons;          // the button each next message box returns
+    std::deque<std::string> choices;  // what each next upgrade choice leaves
 };
 
 }  // namespace nuvra::ui::headless

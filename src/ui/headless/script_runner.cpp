@@ -24,8 +24,8 @@ const char* on_off(bool value) { return value ? "on" : "off"; }
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(session::Globals& g, session::HostOps& host,
-                           HeadlessServices& services, std::ostream& out)
+ScriptRunner::ScriptRunner(session::Globals& g, session::HostOps& host, HeadlessServices& services,
+                           std::ostream& out)
     : g_(g), host_(host), services_(services), out_(out) {}
 
 ScriptRunner::~ScriptRunner() = default;
@@ -206,8 +206,8 @@ Error ScriptRunner::workbench_command(const std::string& command, std::string_vi
     const auto slot = text ? to_int(*text) : std::nullopt;
     if (!slot || *slot < 1) return command + " needs a slot number from 1";
     const bool was_connected = workbench_->menu_state().connected;
-    const bool done = command == "switch" ? workbench_->switch_connection(*slot)
-                                          : workbench_->disconnect(*slot);
+    const bool done =
+        command == "switch" ? workbench_->switch_connection(*slot) : workbench_->disconnect(*slot);
     if (!done) return command + ": slot " + std::to_string(*slot) + " is not connected";
     out_ << command << "ed " << *slot << '\n';
     if (was_connected && !workbench_->menu_state().connected) out_ << "menu disconnected\n";
@@ -234,16 +234,15 @@ void ScriptRunner::show() {
         out_ << "none\n";
     for (runtime::Control* field : {&w.sle_server, &w.sle_usrid, &w.sle_passwd}) {
         const std::string& text = field->text();
-        out_ << "text " << field->name() << ' '
-             << (field->password ? masked(text) : one_line(text)) << '\n';
+        out_ << "text " << field->name() << ' ' << (field->password ? masked(text) : one_line(text))
+             << '\n';
     }
     out_ << "check cbx_1 " << on_off(w.cbx_1.checked()) << '\n';
     out_ << "focus ";
     if (runtime::Control* focused = w.focused()) {
         out_ << focused->name();
         if (focused->kind() == runtime::ControlKind::SingleLineEdit)
-            out_ << " selected " << focused->selected_start() << ' '
-                 << focused->selected_length();
+            out_ << " selected " << focused->selected_start() << ' ' << focused->selected_length();
     } else {
         out_ << "none";
     }
@@ -251,9 +250,8 @@ void ScriptRunner::show() {
 }
 
 void ScriptRunner::slots() {
-    out_ << "slots default=" << g_.gi_default_trans_index
-         << " active=" << g_.gi_active_trans_index << " connections=" << g_.gi_connections
-         << '\n';
+    out_ << "slots default=" << g_.gi_default_trans_index << " active=" << g_.gi_active_trans_index
+         << " connections=" << g_.gi_connections << '\n';
     long number = 0;
     for (const session::s_instance& slot : g_.g_connection_array) {
         ++number;

@@ -17,7 +17,7 @@
 namespace nuvra::ui::headless {
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(session::Globals& g, session::HostOps& host, HeadlessServices& services,
                  std::ostream& out);
     ~ScriptRunner();
@@ -35,7 +35,7 @@ public:
     // dialog: the connection list, switching and disconnecting.
     void set_workbench(host::WorkbenchHost& workbench) { workbench_ = &workbench; }
 
-private:
+  private:
     std::optional<std::string> dispatch(const std::string& command, std::string_view rest);
     std::optional<std::string> open(std::string_view rest);
     std::optional<std::string> remember(std::string_view rest);

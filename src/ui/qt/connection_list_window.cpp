@@ -10,8 +10,8 @@ namespace nuvra::ui::qt {
 
 namespace {
 
-const QStringList kColumns{"Slot", "Database", "User", "Release", "Block size (KB)",
-                           "Multiblock read count", "DBA"};
+const QStringList kColumns{
+    "Slot", "Database", "User", "Release", "Block size (KB)", "Multiblock read count", "DBA"};
 
 QTableWidgetItem* cell(const QString& text, bool active) {
     auto* item = new QTableWidgetItem(text);
@@ -28,7 +28,10 @@ QTableWidgetItem* cell(const QString& text, bool active) {
 
 ConnectionListWindow::ConnectionListWindow(host::WorkbenchHost& host, QtServices& services,
                                            QWidget* parent)
-    : QDialog(parent), host_(host), services_(services), table_(new QTableWidget(0, 7, this)),
+    : QDialog(parent),
+      host_(host),
+      services_(services),
+      table_(new QTableWidget(0, 7, this)),
       switch_button_(new QPushButton("&Switch To", this)),
       disconnect_button_(new QPushButton("&Disconnect", this)) {
     setWindowTitle("Connections");
@@ -68,13 +71,11 @@ void ConnectionListWindow::set_rows(const std::vector<host::ConnectionRow>& rows
     table_->setRowCount(static_cast<int>(rows.size()));
     int r = 0;
     for (const host::ConnectionRow& row : rows) {
-        const QStringList texts{QString::number(row.slot),
-                                QString::fromStdString(row.database),
-                                QString::fromStdString(row.user),
-                                QString::fromStdString(row.release),
-                                QString::number(row.block_size),
-                                QString::number(row.multiblock_read_count),
-                                QString::fromStdString(row.dba)};
+        const QStringList texts{
+            QString::number(row.slot),        QString::fromStdString(row.database),
+            QString::fromStdString(row.user), QString::fromStdString(row.release),
+            QString::number(row.block_size),  QString::number(row.multiblock_read_count),
+            QString::fromStdString(row.dba)};
         for (int c = 0; c < texts.size(); ++c) table_->setItem(r, c, cell(texts[c], row.active));
         if (row.active) table_->selectRow(r);
         ++r;

@@ -14,7 +14,7 @@ class QPushButton;
 namespace nuvra::ui::qt {
 
 class ConnectionListWindow : public QDialog {
-public:
+  public:
     ConnectionListWindow(host::WorkbenchHost& host, QtServices& services,
                          QWidget* parent = nullptr);
 
@@ -22,11 +22,11 @@ public:
     const std::vector<host::ConnectionRow>& rows() const { return rows_; }
     QTableWidget& table() const { return *table_; }
 
-protected:
+  protected:
     // Closed by the person: the host's list is closed too.
     void reject() override;
 
-private:
+  private:
     int selected_slot() const;
     void update_buttons();
 

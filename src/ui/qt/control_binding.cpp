@@ -17,8 +17,8 @@ QString to_qt(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-ControlBinding::ControlBinding(runtime::Window& window, runtime::Control& control,
-                               QWidget& widget, QtServices& services)
+ControlBinding::ControlBinding(runtime::Window& window, runtime::Control& control, QWidget& widget,
+                               QtServices& services)
     : QObject(&widget), window_(window), control_(control), widget_(widget), services_(services) {
     control_.observer = [this](runtime::Control&, runtime::Property property) {
         if (!from_widget_) show(property);
@@ -61,9 +61,9 @@ void fit_font(QLabel& label, int points) {
 }  // namespace
 
 void ControlBinding::show_all() {
-    for (auto property : {runtime::Property::Items, runtime::Property::Selection,
-                          runtime::Property::Text, runtime::Property::Checked,
-                          runtime::Property::Enabled, runtime::Property::Visible})
+    for (auto property :
+         {runtime::Property::Items, runtime::Property::Selection, runtime::Property::Text,
+          runtime::Property::Checked, runtime::Property::Enabled, runtime::Property::Visible})
         show(property);
 }
 
@@ -128,8 +128,8 @@ void ControlBinding::show_selection() {
 }
 
 bool ControlBinding::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &widget_ && event->type() == QEvent::FocusIn &&
-        window_.focused() != &control_ && !window_.closed())
+    if (watched == &widget_ && event->type() == QEvent::FocusIn && window_.focused() != &control_ &&
+        !window_.closed())
         services_.run_event([this] { window_.set_focus(control_); });
     return QObject::eventFilter(watched, event);
 }

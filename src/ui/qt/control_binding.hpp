@@ -13,7 +13,7 @@
 namespace nuvra::ui::qt {
 
 class ControlBinding : public QObject {
-public:
+  public:
     ControlBinding(runtime::Window& window, runtime::Control& control, QWidget& widget,
                    QtServices& services);
     ~ControlBinding() override;
@@ -26,11 +26,11 @@ public:
     // Shows every property of the model control.
     void show_all();
 
-protected:
+  protected:
     // The widget's focus-in runs the model's focus move (and got-focus event).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void show(runtime::Property property);
     void show_items();
     void show_selection();

@@ -84,7 +84,8 @@ void InstancesDialog::show_list() {
                                 QString::fromStdString(instance.connect),
                                 QString::fromStdString(instance.user),
                                 instance.password.empty() ? QString() : QString("(saved)")};
-        for (int c = 0; c < texts.size(); ++c) table_->setItem(r, c, new QTableWidgetItem(texts[c]));
+        for (int c = 0; c < texts.size(); ++c)
+            table_->setItem(r, c, new QTableWidgetItem(texts[c]));
         ++r;
     }
 }

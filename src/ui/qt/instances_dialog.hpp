@@ -11,13 +11,13 @@ class QTableWidget;
 namespace nuvra::ui::qt {
 
 class InstancesDialog : public QDialog {
-public:
+  public:
     InstancesDialog(std::vector<host::RememberedInstance> list, QWidget* parent = nullptr);
 
     const std::vector<host::RememberedInstance>& list() const { return list_; }
     QTableWidget& table() const { return *table_; }
 
-private:
+  private:
     void show_list();
     void add();
     void edit();

@@ -55,7 +55,8 @@ QLabel* make_label(const runtime::Control& control, QWidget* parent) {
     auto* label = new QLabel(parent);
     if (control.border) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // The product name and version stand centred in the title box.
-    const bool title = control.name() == "st_product_name" || control.name() == "st_product_version";
+    const bool title =
+        control.name() == "st_product_name" || control.name() == "st_product_version";
     label->setAlignment(title ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
     return label;

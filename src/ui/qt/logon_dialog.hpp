@@ -12,7 +12,7 @@
 namespace nuvra::ui::qt {
 
 class LogonDialog : public QDialog {
-public:
+  public:
     // The model must outlive the dialog.
     LogonDialog(logon::w_logon& w, QtServices& services, QWidget* parent = nullptr);
     ~LogonDialog() override;
@@ -26,11 +26,11 @@ public:
     QWidget* widget(const std::string& control_name) const;
     logon::w_logon& model() const { return w_; }
 
-protected:
+  protected:
     // Esc and the title bar's close button act as Cancel.
     void reject() override;
 
-private:
+  private:
     QWidget* make_widget(runtime::Control& control);
     void set_tab_order();
     void show_focus(runtime::Control* control);

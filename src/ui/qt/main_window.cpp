@@ -16,8 +16,9 @@ MainWindow::MainWindow(session::Globals& g, host::WorkbenchHost& host, QtService
     resize(800, 560);
     build_menus();
     statusBar()->showMessage("Not connected.");
-    services_.set_status_sink(
-        [this](const std::string& text) { statusBar()->showMessage(QString::fromStdString(text)); });
+    services_.set_status_sink([this](const std::string& text) {
+        statusBar()->showMessage(QString::fromStdString(text));
+    });
     ui_.on_menu_status = [this](const host::MenuState& state) { apply(state); };
     apply(host_.menu_state());
 }
@@ -30,22 +31,24 @@ MainWindow::~MainWindow() {
 void MainWindow::build_menus() {
     QMenu* file = menuBar()->addMenu("&File");
     connect_ = file->addAction("&Connect...", this, [this] { connect_dialog(); });
-    instances_ = file->addAction("&Instances...", this,
-                                 [this] { services_.run_event([this] { host_.m_instance_clicked(); }); });
+    instances_ = file->addAction("&Instances...", this, [this] {
+        services_.run_event([this] { host_.m_instance_clicked(); });
+    });
     disconnect_ = file->addAction("&Disconnect", this, [this] {
         services_.run_event([this] { host_.disconnect(g_.gi_active_trans_index); });
     });
     file->addSeparator();
     batch_install_ = file->addAction("Batch &Install...", this,
                                      [this] { not_in_this_build("Batch installation"); });
-    batch_reports_ = file->addAction("Batch &Reports...", this,
-                                     [this] { not_in_this_build("Batch reports"); });
+    batch_reports_ =
+        file->addAction("Batch &Reports...", this, [this] { not_in_this_build("Batch reports"); });
     file->addSeparator();
     file->addAction("E&xit", this, [this] { close(); });
 
     QMenu* window = menuBar()->addMenu("&Window");
-    connections_ = window->addAction("&Connections...", this,
-                                     [this] { services_.run_event([this] { host_.open_connection_list(); }); });
+    connections_ = window->addAction("&Connections...", this, [this] {
+        services_.run_event([this] { host_.open_connection_list(); });
+    });
 }
 
 void MainWindow::apply(const host::MenuState& state) {
@@ -57,7 +60,8 @@ void MainWindow::apply(const host::MenuState& state) {
 
 void MainWindow::not_in_this_build(const QString& what) {
     services_.run_event([this, what] {
-        services_.MessageBox(g_.g_product_name, (what + " is not part of this build.").toStdString(),
+        services_.MessageBox(g_.g_product_name,
+                             (what + " is not part of this build.").toStdString(),
                              runtime::Icon::Information, runtime::Buttons::OK, 1);
     });
 }

@@ -14,9 +14,8 @@ namespace nuvra::ui::qt {
 class LogonDialog;
 
 class MainWindow : public QMainWindow {
-public:
-    MainWindow(session::Globals& g, host::WorkbenchHost& host, QtServices& services,
-               QtHostUi& ui);
+  public:
+    MainWindow(session::Globals& g, host::WorkbenchHost& host, QtServices& services, QtHostUi& ui);
     ~MainWindow() override;
 
     // File > Connect...: the Connect dialog for a new connection; its result
@@ -35,7 +34,7 @@ public:
     QAction* batch_reports_action() const { return batch_reports_; }
     QAction* connections_action() const { return connections_; }
 
-private:
+  private:
     void build_menus();
     void not_in_this_build(const QString& what);
 

@@ -15,7 +15,7 @@
 namespace nuvra::ui::qt {
 
 class QtHostUi : public host::HostUi {
-public:
+  public:
     explicit QtHostUi(QtServices& services) : services_(services) {}
     ~QtHostUi() override;
     QtHostUi(const QtHostUi&) = delete;
@@ -40,7 +40,7 @@ public:
     QDialog* help_window() const { return help_; }
     QProgressDialog* progress_window() const { return progress_; }
 
-private:
+  private:
     QWidget* owner() const;
 
     QtServices& services_;

@@ -12,11 +12,16 @@ namespace {
 
 QMessageBox::Icon to_qt(runtime::Icon icon) {
     switch (icon) {
-        case runtime::Icon::Information: return QMessageBox::Information;
-        case runtime::Icon::StopSign: return QMessageBox::Critical;
-        case runtime::Icon::Exclamation: return QMessageBox::Warning;
-        case runtime::Icon::Question: return QMessageBox::Question;
-        case runtime::Icon::None: return QMessageBox::NoIcon;
+        case runtime::Icon::Information:
+            return QMessageBox::Information;
+        case runtime::Icon::StopSign:
+            return QMessageBox::Critical;
+        case runtime::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case runtime::Icon::Question:
+            return QMessageBox::Question;
+        case runtime::Icon::None:
+            return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -25,24 +30,36 @@ QMessageBox::Icon to_qt(runtime::Icon icon) {
 std::vector<QMessageBox::StandardButton> to_qt(runtime::Buttons buttons) {
     using B = QMessageBox;
     switch (buttons) {
-        case runtime::Buttons::OK: return {B::Ok};
-        case runtime::Buttons::OKCancel: return {B::Ok, B::Cancel};
-        case runtime::Buttons::YesNo: return {B::Yes, B::No};
-        case runtime::Buttons::YesNoCancel: return {B::Yes, B::No, B::Cancel};
-        case runtime::Buttons::RetryCancel: return {B::Retry, B::Cancel};
-        case runtime::Buttons::AbortRetryIgnore: return {B::Abort, B::Retry, B::Ignore};
+        case runtime::Buttons::OK:
+            return {B::Ok};
+        case runtime::Buttons::OKCancel:
+            return {B::Ok, B::Cancel};
+        case runtime::Buttons::YesNo:
+            return {B::Yes, B::No};
+        case runtime::Buttons::YesNoCancel:
+            return {B::Yes, B::No, B::Cancel};
+        case runtime::Buttons::RetryCancel:
+            return {B::Retry, B::Cancel};
+        case runtime::Buttons::AbortRetryIgnore:
+            return {B::Abort, B::Retry, B::Ignore};
     }
     return {B::Ok};
 }
 
 Qt::CursorShape to_qt(runtime::Pointer pointer) {
     switch (pointer) {
-        case runtime::Pointer::Arrow: return Qt::ArrowCursor;
-        case runtime::Pointer::HourGlass: return Qt::WaitCursor;
-        case runtime::Pointer::Beam: return Qt::IBeamCursor;
-        case runtime::Pointer::Cross: return Qt::CrossCursor;
-        case runtime::Pointer::SizeNS: return Qt::SizeVerCursor;
-        case runtime::Pointer::SizeWE: return Qt::SizeHorCursor;
+        case runtime::Pointer::Arrow:
+            return Qt::ArrowCursor;
+        case runtime::Pointer::HourGlass:
+            return Qt::WaitCursor;
+        case runtime::Pointer::Beam:
+            return Qt::IBeamCursor;
+        case runtime::Pointer::Cross:
+            return Qt::CrossCursor;
+        case runtime::Pointer::SizeNS:
+            return Qt::SizeVerCursor;
+        case runtime::Pointer::SizeWE:
+            return Qt::SizeHorCursor;
     }
     return Qt::ArrowCursor;
 }
@@ -61,9 +78,9 @@ int QtServices::MessageBox(const std::string& title, const std::string& text, ru
                     QMessageBox::NoButton, owner);
     const auto order = to_qt(buttons);
     for (auto button : order) box.addButton(button);
-    const int first_default = default_button >= 1 && default_button <= static_cast<int>(order.size())
-                                  ? default_button
-                                  : 1;
+    const int first_default =
+        default_button >= 1 && default_button <= static_cast<int>(order.size()) ? default_button
+                                                                                : 1;
     box.setDefaultButton(order[static_cast<std::size_t>(first_default - 1)]);
     // Esc answers as the platform does: Cancel where there is one, OK alone.
     for (auto button : order)

@@ -14,7 +14,7 @@
 namespace nuvra::ui::qt {
 
 class QtServices : public runtime::Services {
-public:
+  public:
     using StatusSink = std::function<void(const std::string&)>;
     using HelpHandler = std::function<void(long, const std::string&, int, long)>;
 
@@ -42,13 +42,13 @@ public:
     // event has ended (message boxes spin the event loop inside an event),
     // and the pointer is the arrow again once it has.
     class Event {
-    public:
+      public:
         explicit Event(QtServices& services) : services_(services) { ++services_.depth_; }
         ~Event() { services_.event_ended(); }
         Event(const Event&) = delete;
         Event& operator=(const Event&) = delete;
 
-    private:
+      private:
         QtServices& services_;
     };
     // Runs work as one event.
@@ -61,7 +61,7 @@ public:
     const std::string& status_text() const { return status_; }
     bool posted_pending() const { return !posted_.empty(); }
 
-private:
+  private:
     void event_ended();
     void schedule_run();
     void run_posted();

@@ -47,9 +47,10 @@ struct Workbench {
             return false;
         }
         report = *started;
-        services.set_help_handler([this](long owner, const std::string& file, int command, long data) {
-            host.show_help(owner, file, command, data);
-        });
+        services.set_help_handler(
+            [this](long owner, const std::string& file, int command, long data) {
+                host.show_help(owner, file, command, data);
+            });
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QSize size = screen->availableGeometry().size();
             host.set_screen_units(pixels_to_layout(size.width()), pixels_to_layout(size.height()));
@@ -76,8 +77,8 @@ int run_workbench(int& argc, char** argv, const std::filesystem::path& dir,
         bench.ui.attach(bench.host, &main, bench.g.g_product_name);
         main.show();
         if (!bench.report.demo_problem.empty())
-            main.statusBar()->showMessage(
-                QString::fromStdString("The demo server could not be made: " + bench.report.demo_problem));
+            main.statusBar()->showMessage(QString::fromStdString(
+                "The demo server could not be made: " + bench.report.demo_problem));
         // As workbenches do, the Connect dialog opens at once.
         QTimer::singleShot(0, &main, [&main] { main.connect_dialog(); });
         code = QApplication::exec();
@@ -87,8 +88,7 @@ int run_workbench(int& argc, char** argv, const std::filesystem::path& dir,
 }
 
 int write_logon_screenshot(int& argc, char** argv, const std::filesystem::path& dir,
-                           const std::filesystem::path& png,
-                           const host::StartupOptions& options) {
+                           const std::filesystem::path& png, const host::StartupOptions& options) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

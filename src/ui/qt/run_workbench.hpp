@@ -15,7 +15,6 @@ int run_workbench(int& argc, char** argv, const std::filesystem::path& dir,
 // Uses the offscreen platform when there is no display. 0 on success; else a
 // message on standard error and non-zero.
 int write_logon_screenshot(int& argc, char** argv, const std::filesystem::path& dir,
-                           const std::filesystem::path& png,
-                           const host::StartupOptions& options);
+                           const std::filesystem::path& png, const host::StartupOptions& options);
 
 }  // namespace nuvra::ui::qt

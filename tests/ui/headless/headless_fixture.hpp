@@ -1,23 +1,21 @@
 #pragma once
 // A headless front end over a fresh workbench directory; scripts run in-process.
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
+#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "session/globals.hpp"
+#include "temp_dir.hpp"
 #include "ui/headless/headless_workbench.hpp"
 
 namespace nuvra::ui::headless::test {
 
 class HeadlessFixture : public ::testing::Test {
-protected:
+  protected:
     HeadlessFixture() {
         g.g_directory_name = dir.string() + "/";
         g.g_ini_file = "nuvra.ini";

@@ -1,3 +1,5 @@
+#include "ui/headless/headless_services.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -5,7 +7,6 @@
 #include "session/globals.hpp"
 #include "session/recording_host.hpp"
 #include "ui/headless/headless_host.hpp"
-#include "ui/headless/headless_services.hpp"
 
 namespace nuvra::ui::headless::test {
 namespace {
@@ -14,13 +15,13 @@ TEST(HeadlessServices, MessageBoxIsOneLineAndTakesTheScriptedAnswer) {
     std::ostringstream out;
     HeadlessServices services(out);
     services.answers().buttons = {2, 5};
-    EXPECT_EQ(services.MessageBox("Nuvra Connect Error", "first\r\nsecond\n", runtime::Icon::StopSign,
-                                  runtime::Buttons::YesNo, 1),
+    EXPECT_EQ(services.MessageBox("Nuvra Connect Error", "first\r\nsecond\n",
+                                  runtime::Icon::StopSign, runtime::Buttons::YesNo, 1),
               2);
     // An answer that names no button of the box falls back to its default.
-    EXPECT_EQ(services.MessageBox("Nuvra", "ok?", runtime::Icon::Question,
-                                  runtime::Buttons::OKCancel, 2),
-              2);
+    EXPECT_EQ(
+        services.MessageBox("Nuvra", "ok?", runtime::Icon::Question, runtime::Buttons::OKCancel, 2),
+        2);
     EXPECT_EQ(services.MessageBox("Nuvra", "again"), 1);
     services.SetMicroHelp("Connecting...");
     EXPECT_EQ(out.str(),
@@ -34,7 +35,10 @@ TEST(HeadlessServices, PostedEventsWaitForTheRunner) {
     std::ostringstream out;
     HeadlessServices services(out);
     int ran = 0;
-    services.Post([&] { ++ran; services.Post([&] { ++ran; }); });
+    services.Post([&] {
+        ++ran;
+        services.Post([&] { ++ran; });
+    });
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(services.run_posted(), 2);
     EXPECT_EQ(ran, 2);
@@ -51,8 +55,10 @@ TEST(HeadlessHost, PrintsEachOperationButNeverThePassword) {
     EXPECT_EQ(host.open_w_upgrade(), "UPGRADE");
     host.open_w_install("SCOTT");
     EXPECT_EQ(g.message.StringParm, "failed");
-    EXPECT_EQ(out.str(), "host fn_scramble\nhost open_w_upgrade UPGRADE\nhost open_w_install SCOTT\n");
-    EXPECT_EQ(inner.calls, (std::vector<std::string>{"fn_scramble VKMP", "w_upgrade", "w_install SCOTT"}));
+    EXPECT_EQ(out.str(),
+              "host fn_scramble\nhost open_w_upgrade UPGRADE\nhost open_w_install SCOTT\n");
+    EXPECT_EQ(inner.calls,
+              (std::vector<std::string>{"fn_scramble VKMP", "w_upgrade", "w_install SCOTT"}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class LogonScript : public HeadlessFixture {
-protected:
+  protected:
     void SetUp() override {
         auto created = db::LocalServerAdmin::create(dir / "servers", "orcl");
         ASSERT_TRUE(created) << created.error();
@@ -62,7 +62,8 @@ TEST_F(LogonScript, RefusalsShowOneMessageAndKeepTheDialogOpen) {
     };
     const Case cases[] = {
         {"tuner", "wrong",
-         "message-box Nuvra Database Connect | The following message was returned:\\n1017:ORA-01017: "
+         "message-box Nuvra Database Connect | The following message was "
+         "returned:\\n1017:ORA-01017: "
          "invalid username/password; logon denied"},
         {"plain", "secret",
          "message-box Unauthorized User Account | This user account lacks the proper privileges to "
@@ -76,7 +77,8 @@ TEST_F(LogonScript, RefusalsShowOneMessageAndKeepTheDialogOpen) {
                                 [](const std::string& l) { return l.starts_with("message-box"); }),
                   1);
         EXPECT_TRUE(has(printed, c.message));
-        EXPECT_TRUE(has(printed, "focus sle_usrid selected 1 " + std::to_string(std::string(c.user).size())));
+        EXPECT_TRUE(has(
+            printed, "focus sle_usrid selected 1 " + std::to_string(std::string(c.user).size())));
         EXPECT_TRUE(has(printed, "closed -1"));
         g.g_instance_nbr = 0;
         g.g_instance = {};
@@ -91,7 +93,8 @@ TEST_F(LogonScript, DbaOnAServerWithoutObjectsInstallsThemAndIsAccepted) {
     EXPECT_TRUE(has(printed, "closed 1"));
     // The next logon finds the objects at the client's version: no installation.
     bench.workbench.disconnect_all();
-    const Lines again = run("open\ntype sle_usrid tuner_dba\ntype sle_passwd secret\nclick cb_ok\n");
+    const Lines again =
+        run("open\ntype sle_usrid tuner_dba\ntype sle_passwd secret\nclick cb_ok\n");
     EXPECT_FALSE(has(again, "host open_w_install tuner_dba"));
     EXPECT_TRUE(has(again, "closed 1"));
 }

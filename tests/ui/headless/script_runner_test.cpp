@@ -47,18 +47,18 @@ click cb_cancel
 }
 
 TEST_F(HeadlessFixture, SetupClosesBeforeTheInstanceSetupRuns) {
-    EXPECT_EQ(run("open\nclick cb_define\n"),
-              (Lines{"opened Connect", "host fn_move_to_center Connect", "menu disconnected",
-                     "closed -1", "host m_instance_clicked",
-                     "instances 0 (set-up cancelled: no input in a script)"}));
+    EXPECT_EQ(
+        run("open\nclick cb_define\n"),
+        (Lines{"opened Connect", "host fn_move_to_center Connect", "menu disconnected", "closed -1",
+               "host m_instance_clicked", "instances 0 (set-up cancelled: no input in a script)"}));
     EXPECT_EQ(status, 0) << err.str();
 }
 
 TEST_F(HeadlessFixture, HelpAndFocusLeaveTheWindowOpen) {
     g.gi_connections = 1;
-    const Lines printed = run(
-        "open\ntype sle_server \"  far away \"\nfocus sle_usrid\nfocus sle_server\nshow\n"
-        "click cb_1\nclick cb_cancel\n");
+    const Lines printed =
+        run("open\ntype sle_server \"  far away \"\nfocus sle_usrid\nfocus sle_server\nshow\n"
+            "click cb_1\nclick cb_cancel\n");
     EXPECT_EQ(status, 0) << err.str();
     ASSERT_EQ(printed.size(), 15u);
     EXPECT_EQ(printed[7], "text sle_server   far away ");
@@ -83,9 +83,12 @@ TEST_F(HeadlessFixture, OpenWithParametersFillsFromThem) {
     const Lines printed = run(
         "remember ORCL orcl_srv\nremember TEST test_srv\nopen 2 @remote TEST scott \"\"\nshow\n");
     EXPECT_EQ(status, 0) << err.str();
-    const Lines expected_tail{"selected ddlb_instance 2 TEST", "text sle_server remote",
-                              "text sle_usrid scott", "text sle_passwd ",
-                              "check cbx_1 off", "focus sle_passwd selected 1 0"};
+    const Lines expected_tail{"selected ddlb_instance 2 TEST",
+                              "text sle_server remote",
+                              "text sle_usrid scott",
+                              "text sle_passwd ",
+                              "check cbx_1 off",
+                              "focus sle_passwd selected 1 0"};
     ASSERT_GE(printed.size(), 10u);
     EXPECT_EQ(Lines(printed.begin() + 6, printed.begin() + 12), expected_tail);
     ASSERT_NE(runner.window(), nullptr);

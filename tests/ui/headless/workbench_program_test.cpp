@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -15,7 +14,7 @@ namespace nuvra::ui::headless::test {
 namespace {
 
 class WorkbenchProgram : public HeadlessFixture {
-protected:
+  protected:
     // Runs the program with the script on standard input; its exit code.
     int run_program(const std::string& options, const std::string& script) {
         const auto script_file = dir / "script.txt";

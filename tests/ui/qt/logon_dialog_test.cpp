@@ -16,7 +16,7 @@ namespace nuvra::ui::qt::test {
 namespace {
 
 class LogonDialogTest : public QtFixture {
-protected:
+  protected:
     void type(const std::string& control, const QString& text) {
         auto* edit = widget<QLineEdit>(control);
         ASSERT_NE(edit, nullptr) << control;
@@ -55,8 +55,7 @@ TEST_F(LogonDialogTest, OpensAsLaidOut) {
     EXPECT_EQ(items, QStringList({"Zulu", "Alpha", "Demo"}));
 
     EXPECT_TRUE(widget<QPushButton>("cb_ok")->isDefault());
-    EXPECT_EQ(widget<QPushButton>("cb_ok")->geometry(),
-              layout_to_pixels(window->cb_ok.geometry));
+    EXPECT_EQ(widget<QPushButton>("cb_ok")->geometry(), layout_to_pixels(window->cb_ok.geometry));
     EXPECT_EQ(QApplication::focusWidget(), widget<QLineEdit>("sle_usrid"));
 }
 
@@ -162,8 +161,8 @@ TEST_F(LogonDialogTest, ConnectionListIsRebuiltAfterTheDialogClosed) {
 TEST_F(LogonDialogTest, TabMovesThroughTheFieldsInTabOrder) {
     LogonDialog& d = open_dialog();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    const std::vector<std::string> order{"sle_passwd", "cbx_1",         "cb_ok",
-                                         "cb_define",  "cb_1",          "cb_cancel",
+    const std::vector<std::string> order{"sle_passwd",    "cbx_1",      "cb_ok",
+                                         "cb_define",     "cb_1",       "cb_cancel",
                                          "ddlb_instance", "sle_server", "sle_usrid"};
     for (const std::string& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -179,8 +178,8 @@ TEST_F(LogonDialogTest, AccessKeys) {
     const struct {
         const char* control;
         Qt::Key key;
-    } keys[] = {{"cbx_1", Qt::Key_V}, {"cb_ok", Qt::Key_N}, {"cb_define", Qt::Key_S},
-                {"cb_1", Qt::Key_P}};
+    } keys[] = {
+        {"cbx_1", Qt::Key_V}, {"cb_ok", Qt::Key_N}, {"cb_define", Qt::Key_S}, {"cb_1", Qt::Key_P}};
     for (const auto& k : keys) {
         auto* button = widget<QAbstractButton>(k.control);
         ASSERT_NE(button, nullptr) << k.control;

@@ -3,9 +3,6 @@
 // SCOTT/tiger holds NUVRA_USER) and shown through the real Qt front end; and
 // a person answering message boxes.
 #include <gtest/gtest.h>
-
-#include "temp_dir.hpp"
-
 #include <stdlib.h>
 
 #include <QApplication>
@@ -21,6 +18,7 @@
 #include "host/startup.hpp"
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
+#include "temp_dir.hpp"
 #include "ui/qt/logon_dialog.hpp"
 #include "ui/qt/qt_host_ui.hpp"
 #include "ui/qt/qt_services.hpp"
@@ -35,7 +33,7 @@ inline host::StartupOptions test_options() {
 
 // Answers every message box that opens with one button, and notes what it showed.
 class BoxAnswerer {
-public:
+  public:
     struct Seen {
         std::string title, text;
         QMessageBox::Icon icon;
@@ -48,7 +46,7 @@ public:
     }
     std::vector<Seen> seen;
 
-private:
+  private:
     void answer_box() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
@@ -65,7 +63,7 @@ private:
 };
 
 class QtFixture : public ::testing::Test {
-protected:
+  protected:
     QtFixture() {
         auto started = host::startup(g, dir, test_options());
         EXPECT_TRUE(started.has_value()) << (started ? "" : started.error());

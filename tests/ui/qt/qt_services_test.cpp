@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{Icon::Information, Buttons::OK, 1, QMessageBox::Information, B::Ok, B::Ok, 1},
         BoxCase{Icon::StopSign, Buttons::OKCancel, 1, QMessageBox::Critical, B::Ok, B::Cancel, 2},
         BoxCase{Icon::Question, Buttons::YesNo, 2, QMessageBox::Question, B::No, B::Yes, 1},
-        BoxCase{Icon::Exclamation, Buttons::YesNoCancel, 3, QMessageBox::Warning, B::Cancel, B::No, 2},
+        BoxCase{Icon::Exclamation, Buttons::YesNoCancel, 3, QMessageBox::Warning, B::Cancel, B::No,
+                2},
         BoxCase{Icon::None, Buttons::RetryCancel, 1, QMessageBox::NoIcon, B::Retry, B::Retry, 1},
         BoxCase{Icon::StopSign, Buttons::AbortRetryIgnore, 9, QMessageBox::Critical, B::Abort,
                 B::Ignore, 3}));
