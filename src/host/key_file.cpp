@@ -8,22 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/file_descriptor.hpp"
+
 namespace nuvra::host {
 namespace {
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 std::string why(const std::string& what, const std::filesystem::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
@@ -38,7 +26,7 @@ std::expected<void, std::string> create_key(const std::filesystem::path& path) {
     std::string temp = path.string() + ".XXXXXX";
     const int raw = ::mkstemp(temp.data());
     if (raw < 0) return std::unexpected(why("Cannot create", path));
-    Fd fd(raw);
+    runtime::FileDescriptor fd(raw);
     ::fchmod(fd.get(), S_IRUSR | S_IWUSR);
     const bool written =
         ::write(fd.get(), key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
@@ -62,7 +50,7 @@ std::expected<void, std::string> create_key(const std::filesystem::path& path) {
 }  // namespace
 
 std::expected<FileKey, std::string> load_key(const std::filesystem::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    runtime::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0) return std::unexpected(why("Cannot open", path));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||

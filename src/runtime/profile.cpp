@@ -10,35 +10,16 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/file_descriptor.hpp"
 #include "runtime/profile_text.hpp"
 
 namespace nuvra::runtime {
 
 namespace {
 
-// Closes a descriptor on every way out.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
 // The whole file; an empty text for a missing file, nullopt when it cannot be read.
 std::optional<std::string> read_file(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
     std::string bytes;
@@ -84,7 +65,7 @@ bool replace_file(const std::string& path, const std::string& bytes) {
     std::string temp = path + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    Fd fd(::mkstemp(name.data()));  // created 0600
+    FileDescriptor fd(::mkstemp(name.data()));  // created 0600
     if (fd.get() < 0) return false;
     temp = name.data();
 
@@ -96,7 +77,8 @@ bool replace_file(const std::string& path, const std::string& bytes) {
     }
     // Make the rename itself durable.
     const auto dir = std::filesystem::path(path).parent_path();
-    Fd dir_fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir_fd(
+        ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
     return true;
 }
@@ -109,7 +91,7 @@ bool FileExists(const std::string& path) {
 }
 
 bool CreateEmptyFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd.get() >= 0) return true;
     return errno == EEXIST && FileExists(path);
 }
@@ -126,7 +108,7 @@ int SetProfileString(const std::string& path, const std::string& section, const 
     const std::string file = target_of(path);
     // Writers meet on a lock file beside the profile: the profile itself is
     // replaced by each write, so a lock on it would not hold across writers.
-    Fd lock(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    FileDescriptor lock(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (lock.get() < 0) return -1;
     int locked;
     do locked = ::flock(lock.get(), LOCK_EX);
