@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "connect_as.hpp"
 #include "db/interface_registry.hpp"
 #include "db/local_server_admin.hpp"
 #include "db/transaction.hpp"
@@ -38,14 +39,9 @@ class ServerFixture : public ::testing::Test {
     void TearDown() override { admin_.reset(); }
 
     // A connected transaction for one of the fixture's accounts.
-    std::unique_ptr<Transaction> logon(const std::string& user, std::string server = "TESTDB") {
-        auto t = std::make_unique<Transaction>(*registry_);
-        t->DBMS = "O73";
-        t->ServerName = std::move(server);
-        t->LogID = user;
-        t->LogPass = user + "_pw";
-        t->Connect();
-        return t;
+    std::shared_ptr<Transaction> logon(const std::string& user,
+                                       const std::string& server = "TESTDB") {
+        return nuvra::test::connect_as(*registry_, server, user, user + "_pw");
     }
 
     nuvra::test::TempDir temp_{"db"};

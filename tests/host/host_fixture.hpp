@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "connect_as.hpp"
 #include "host/startup.hpp"
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
@@ -80,33 +81,27 @@ class Look {
   public:
     Look(session::Globals& g, const std::string& server, const std::string& user,
          const std::string& password)
-        : t_(*g.db_interfaces) {
-        t_.DBMS = "O73";
-        t_.ServerName = server;
-        t_.LogID = user;
-        t_.LogPass = password;
-        t_.Connect();
-        EXPECT_EQ(t_.SQLCode, 0) << t_.SQLErrText;
+        : t_(nuvra::test::connect_as(*g.db_interfaces, server, user, password)) {
+        EXPECT_EQ(t_->SQLCode, 0) << t_->SQLErrText;
     }
-    ~Look() { t_.Disconnect(); }
 
     // The table a public synonym designates; "" when there is none.
     std::string synonym(const std::string& name) {
         std::string dummy, table;
-        t_.SelectInto(
+        t_->SelectInto(
             "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='" + name + "'",
             {&dummy, &table});
-        return t_.SQLCode == 0 ? table : "";
+        return t_->SQLCode == 0 ? table : "";
     }
     bool table_exists(const std::string& quoted_name) {
         long n = 0;
-        t_.SelectInto("SELECT count(*) FROM " + quoted_name, {&n});
-        return t_.SQLCode == 0;
+        t_->SelectInto("SELECT count(*) FROM " + quoted_name, {&n});
+        return t_->SQLCode == 0;
     }
-    db::Transaction& transaction() { return t_; }
+    db::Transaction& transaction() { return *t_; }
 
   private:
-    db::Transaction t_;
+    std::shared_ptr<db::Transaction> t_;
 };
 
 }  // namespace nuvra::host::test

@@ -1,6 +1,7 @@
 // w_install, w_upgrade and fn_upgrade_server against real local servers.
 #include <gtest/gtest.h>
 
+#include "connect_as.hpp"
 #include "db/local_server_admin.hpp"
 #include "host/server_objects.hpp"
 #include "host_fixture.hpp"
@@ -57,12 +58,7 @@ TEST_F(InstallTest, TheInstallingUserIsRegistered) {
 TEST_F(InstallTest, AFailedInstallSaysWhyAndLeavesNothing) {
     Workbench& w = start_with_server("2.5");
     // A plain account may make tables but no public synonyms.
-    auto t = std::make_shared<db::Transaction>(*w.g.db_interfaces);
-    t->DBMS = "O73";
-    t->ServerName = "fresh";
-    t->LogID = "plain";
-    t->LogPass = "pw";
-    t->Connect();
+    auto t = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "plain", "pw");
     ASSERT_EQ(t->SQLCode, 0);
     w.g.g_connection_array.at(1).t_sqlca = t;
     w.g.gi_default_trans_index = 1;
@@ -103,12 +99,7 @@ TEST_F(InstallTest, NoChoiceInTheUpgradeWindowRefusesTheLogon) {
 
 TEST_F(InstallTest, AFailedUpgradeIsNegativeAndPutsEverythingBack) {
     Workbench& w = start_with_server("3");
-    auto t = std::make_shared<db::Transaction>(*w.g.db_interfaces);
-    t->DBMS = "O73";
-    t->ServerName = "fresh";
-    t->LogID = "plain";
-    t->LogPass = "pw";
-    t->Connect();
+    auto t = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "plain", "pw");
     w.g.g_connection_array.at(3).t_sqlca = t;
     EXPECT_LT(w.host.fn_upgrade_server(3, 3), 0);
     EXPECT_EQ(w.services.message_boxes.size(), 1u);

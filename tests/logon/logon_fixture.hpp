@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "connect_as.hpp"
 #include "db/local_server_admin.hpp"
 #include "db/transaction.hpp"
 #include "logon/w_logon.hpp"
@@ -56,12 +57,7 @@ class LogonFixture : public ::testing::Test {
             }
             server_made = true;
         }
-        auto t = std::make_shared<db::Transaction>(*g.db_interfaces);
-        t->DBMS = "O73";
-        t->ServerName = "orcl";
-        t->LogID = "scott";
-        t->LogPass = "tiger";
-        t->Connect();
+        auto t = nuvra::test::connect_as(*g.db_interfaces, "orcl", "scott", "tiger");
         EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
         return t;
     }

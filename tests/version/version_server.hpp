@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "connect_as.hpp"
 #include "db/interface_registry.hpp"
 #include "db/local_server_admin.hpp"
 #include "db/transaction.hpp"
@@ -63,12 +64,7 @@ class VersionServer : public ::testing::Test {
 
     // Connects slot 1 as the account and opens the window on it.
     void connect(const std::string& account, bool slot_says_dba) {
-        auto t = std::make_shared<db::Transaction>(*g.db_interfaces);
-        t->DBMS = "O73";
-        t->ServerName = "vsrv";
-        t->LogID = account;
-        t->LogPass = "secret";
-        t->Connect();
+        auto t = nuvra::test::connect_as(*g.db_interfaces, "vsrv", account, "secret");
         ASSERT_EQ(t->SQLCode, 0) << t->SQLErrText;
         auto& slot = g.g_connection_array.at(1);
         slot.t_sqlca = t;
@@ -81,16 +77,9 @@ class VersionServer : public ::testing::Test {
 
     // What the server's NUVRA_VERSION designates now, read on a fresh session.
     std::string designated_version() {
-        db::Transaction t(*g.db_interfaces);
-        t.DBMS = "O73";
-        t.ServerName = "vsrv";
-        t.LogID = "tuner_user";
-        t.LogPass = "secret";
-        t.Connect();
-        EXPECT_EQ(t.SQLCode, 0) << t.SQLErrText;
-        const std::string name = read_version_names(t).version;
-        t.Disconnect();
-        return name;
+        const auto t = nuvra::test::connect_as(*g.db_interfaces, "vsrv", "tuner_user", "secret");
+        EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+        return read_version_names(*t).version;
     }
 
     session::Globals g;
