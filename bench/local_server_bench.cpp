@@ -16,31 +16,20 @@
 #include "db/password_hash.hpp"
 #include "db/sql_translation.hpp"
 #include "db/transaction.hpp"
+#include "session/library_statements.hpp"
 
 namespace {
 
 using namespace nuvra::db;
 
+namespace q = nuvra::session::statements;
 const std::vector<std::string> kQueries = {
-    "SELECT 'nuvra' ,substr ( value ,1 ,8 ) ,userenv ( 'SESSIONID' ) ,to_char ( sysdate "
-    ",'DD-MON-YYYY HH24:MI:SS' ) FROM sys.v_$parameter WHERE name ='db_name'",
-    "SELECT 'nuvra' ,lower ( substr ( name ,1 ,8 ) ) ,userenv ( 'SESSIONID' ) ,to_char ( "
-    "sysdate ,'DD-MON-YYYY HH24:MI:SS' ) FROM v$database",
-    "SELECT 'nuvra' ,'YES' FROM sys.session_roles WHERE role ='DBA'",
-    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_VERSION'",
-    "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='NUVRA_BASE_VERSION'",
-    "SELECT 'nuvra' ,substr ( upper ( banner ) ,1 ,7 ) ,banner FROM sys.v_$version WHERE upper "
-    "( banner ) LIKE '%ORACLE%%.%'",
-    "SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) / 1024 FROM sys.v_$parameter WHERE "
-    "name ='db_block_size'",
-    "SELECT 'nuvra' ,to_number ( substr ( value ,1 ,8 ) ) FROM sys.v_$parameter WHERE name "
-    "='db_file_multiblock_read_count'",
-    "SELECT internal_user_id FROM sys.v_$session s ,nuvra_user u WHERE ( UPPER ( s.osuser ) "
-    "LIKE UPPER ( u.osuser ) OR u.osuser IS NULL ) AND s.username =u.connect_user AND s.audsid "
-    "=:audsid ",
-    "SELECT 'nuvra' ,'YES' FROM USER_ROLE_PRIVS WHERE GRANTED_ROLE ='NUVRA_USER' ",
+    q::database_name,   q::database_name_from_database, q::dba_role,
+    q::version_synonym, q::base_version_synonym,        q::banner,
+    q::block_size,      q::multiblock_read_count,       q::registered_user,
+    q::workbench_role,
 };
-const std::string kAlter = "Alter /* nuvra */ Session Set Timed_statistics = True";
+const std::string kAlter = q::timed_statistics;
 
 nuvra::bench::BenchServer& server() {
     static nuvra::bench::BenchServer s("BENCH");
