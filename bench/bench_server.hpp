@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 #include "temp_dir.hpp"
 
 namespace nuvra::bench {

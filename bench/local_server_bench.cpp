@@ -11,10 +11,10 @@
 
 #include "bench_server.hpp"
 #include "db/interface_registry.hpp"
-#include "db/local_server_admin.hpp"
-#include "db/oracle_functions.hpp"
-#include "db/password_hash.hpp"
-#include "db/sql_translation.hpp"
+#include "db/local/local_server_admin.hpp"
+#include "db/local/oracle_functions.hpp"
+#include "db/local/password_hash.hpp"
+#include "db/local/sql_translation.hpp"
 #include "db/transaction.hpp"
 #include "session/library_statements.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "bench_server.hpp"
 #include "db/interface_registry.hpp"
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 #include "db/transaction.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/scripted_services.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cctype>
 
-#include "db/local_interface.hpp"
-#include "db/local_server_file.hpp"
-#include "db/oracle_client_interface.hpp"
+#include "db/local/local_interface.hpp"
+#include "db/local/local_server_file.hpp"
+#include "db/oracle/oracle_client_interface.hpp"
 #include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
 

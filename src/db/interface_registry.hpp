@@ -7,7 +7,7 @@
 #include <string>
 
 #include "db/interface.hpp"
-#include "db/oracle_client_library.hpp"
+#include "db/oracle/oracle_client_library.hpp"
 
 namespace nuvra::db {
 

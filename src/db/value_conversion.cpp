@@ -7,7 +7,7 @@
 #include <string>
 
 #include "db/oracle_errors.hpp"
-#include "db/oracle_functions.hpp"
+#include "db/local/oracle_functions.hpp"
 
 namespace nuvra::db {
 namespace {

@@ -1,7 +1,7 @@
 #include "host/demo_server.hpp"
 
-#include "db/local_server_admin.hpp"
-#include "db/local_server_file.hpp"
+#include "db/local/local_server_admin.hpp"
+#include "db/local/local_server_file.hpp"
 #include "runtime/profile.hpp"
 
 namespace nuvra::host {

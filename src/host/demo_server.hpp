@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "db/password_hash.hpp"
+#include "db/local/password_hash.hpp"
 
 namespace nuvra::host {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "db/interface_registry.hpp"
-#include "db/local_server_file.hpp"
+#include "db/local/local_server_file.hpp"
 #include "host/demo_server.hpp"
 #include "host/help_file.hpp"
 #include "host/remembered_instances.hpp"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "db/password_hash.hpp"
+#include "db/local/password_hash.hpp"
 #include "session/globals.hpp"
 
 namespace nuvra::host {

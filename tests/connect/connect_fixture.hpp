@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/scripted_services.hpp"

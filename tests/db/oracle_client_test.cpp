@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "db/bind_placeholders.hpp"
-#include "db/oci_declarations.hpp"
-#include "db/oci_result.hpp"
-#include "db/oracle_client_library.hpp"
+#include "db/oracle/oci_declarations.hpp"
+#include "db/oracle/oci_result.hpp"
+#include "db/oracle/oracle_client_library.hpp"
 #include "server_fixture.hpp"
 #include "temp_dir.hpp"
 

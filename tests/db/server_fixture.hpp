@@ -10,7 +10,7 @@
 
 #include "connect_as.hpp"
 #include "db/interface_registry.hpp"
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 #include "db/transaction.hpp"
 #include "temp_dir.hpp"
 

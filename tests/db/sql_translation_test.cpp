@@ -1,5 +1,5 @@
 // The translation from the library's Oracle statements to SQLite, alone.
-#include "db/sql_translation.hpp"
+#include "db/local/sql_translation.hpp"
 
 #include <gtest/gtest.h>
 

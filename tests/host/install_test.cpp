@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "connect_as.hpp"
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 #include "host/server_objects.hpp"
 #include "host_fixture.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 #include "host/demo_server.hpp"
 #include "host_fixture.hpp"
 #include "runtime/profile.hpp"

@@ -11,7 +11,7 @@
 
 #include "connect_as.hpp"
 #include "db/interface_registry.hpp"
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 #include "db/transaction.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/scripted_services.hpp"

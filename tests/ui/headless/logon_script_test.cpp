@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 #include "headless_fixture.hpp"
 
 namespace nuvra::ui::headless::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "db/sqlite_handle.hpp"
+#include "db/local/sqlite_handle.hpp"
 #include "db/value.hpp"
 
 namespace nuvra::db {

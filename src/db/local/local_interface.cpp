@@ -1,9 +1,9 @@
-#include "db/local_interface.hpp"
+#include "db/local/local_interface.hpp"
 
-#include "db/local_server_file.hpp"
-#include "db/local_session.hpp"
+#include "db/local/local_server_file.hpp"
+#include "db/local/local_session.hpp"
 #include "db/oracle_errors.hpp"
-#include "db/password_hash.hpp"
+#include "db/local/password_hash.hpp"
 #include "db/sql_tokens.hpp"
 
 namespace nuvra::db {

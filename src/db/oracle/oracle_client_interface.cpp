@@ -1,9 +1,9 @@
-#include "db/oracle_client_interface.hpp"
+#include "db/oracle/oracle_client_interface.hpp"
 
 #include <cstring>
 
 #include "db/bind_placeholders.hpp"
-#include "db/oci_result.hpp"
+#include "db/oracle/oci_result.hpp"
 #include "db/oracle_errors.hpp"
 
 namespace nuvra::db {

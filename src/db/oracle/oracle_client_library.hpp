@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "db/oci_declarations.hpp"
+#include "db/oracle/oci_declarations.hpp"
 
 namespace nuvra::db {
 

@@ -1,4 +1,4 @@
-#include "db/dictionary_views.hpp"
+#include "db/local/dictionary_views.hpp"
 
 #include <array>
 

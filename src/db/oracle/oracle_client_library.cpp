@@ -1,4 +1,4 @@
-#include "db/oracle_client_library.hpp"
+#include "db/oracle/oracle_client_library.hpp"
 
 #include <dlfcn.h>
 

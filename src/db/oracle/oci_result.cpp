@@ -1,6 +1,6 @@
-#include "db/oci_result.hpp"
+#include "db/oracle/oci_result.hpp"
 
-#include "db/oci_declarations.hpp"
+#include "db/oracle/oci_declarations.hpp"
 
 namespace nuvra::db {
 namespace {

@@ -1,8 +1,8 @@
-#include "db/sql_translation.hpp"
+#include "db/local/sql_translation.hpp"
 
 #include <optional>
 
-#include "db/dictionary_views.hpp"
+#include "db/local/dictionary_views.hpp"
 #include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "db/password_hash.hpp"
-#include "db/sqlite_handle.hpp"
+#include "db/local/password_hash.hpp"
+#include "db/local/sqlite_handle.hpp"
 
 namespace nuvra::db {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "db/interface.hpp"
-#include "db/oracle_functions.hpp"
-#include "db/sql_translation.hpp"
-#include "db/sqlite_handle.hpp"
+#include "db/local/oracle_functions.hpp"
+#include "db/local/sql_translation.hpp"
+#include "db/local/sqlite_handle.hpp"
 
 namespace nuvra::db {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "db/interface.hpp"
-#include "db/oracle_client_library.hpp"
+#include "db/oracle/oracle_client_library.hpp"
 
 namespace nuvra::db {
 

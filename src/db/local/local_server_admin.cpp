@@ -1,12 +1,12 @@
-#include "db/local_server_admin.hpp"
+#include "db/local/local_server_admin.hpp"
 
 #include <unistd.h>
 
 #include <cctype>
 #include <sstream>
 
-#include "db/dictionary_views.hpp"
-#include "db/local_server_file.hpp"
+#include "db/local/dictionary_views.hpp"
+#include "db/local/local_server_file.hpp"
 #include "db/sql_tokens.hpp"
 
 namespace nuvra::db {

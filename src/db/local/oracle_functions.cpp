@@ -1,4 +1,4 @@
-#include "db/oracle_functions.hpp"
+#include "db/local/oracle_functions.hpp"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "db/local_session.hpp"
+#include "db/local/local_session.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "db/dictionary_views.hpp"
-#include "db/local_server_file.hpp"
+#include "db/local/dictionary_views.hpp"
+#include "db/local/local_server_file.hpp"
 #include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
 

@@ -1,8 +1,8 @@
-#include "db/local_server_file.hpp"
+#include "db/local/local_server_file.hpp"
 
 #include <cctype>
 
-#include "db/dictionary_views.hpp"
+#include "db/local/dictionary_views.hpp"
 #include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
 

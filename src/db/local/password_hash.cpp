@@ -1,4 +1,4 @@
-#include "db/password_hash.hpp"
+#include "db/local/password_hash.hpp"
 
 #include <sodium.h>
 
