@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "db/connect_cancel.hpp"
+#include "db/logon_mode.hpp"
 #include "db/value.hpp"
 
 namespace nuvra::db {
@@ -15,10 +17,18 @@ using Row = std::vector<Value>;
 // What a transaction hands to an interface when it connects.
 struct ConnectRequest {
     std::string server_name;  // as the transaction's ServerName, a leading "@" included
-    std::string log_id;
+    std::string log_id;       // as typed; an administrative suffix is parsed by the interface
     std::string log_pass;
     std::string database;
     std::string dbparm;
+    // Not empty: the password is changed to this at logon, in one step with
+    // the old one (how an expired password is replaced).
+    std::string new_log_pass;
+    // Seconds a connect may take before it fails; 0 means the interface's own limit.
+    int connect_timeout = 0;
+    // Set while the connect may be cancelled from another thread; a
+    // cancelled connect fails with ORA-01013.
+    ConnectCancel* cancel = nullptr;
 };
 
 // One live server session.

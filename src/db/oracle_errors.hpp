@@ -32,6 +32,9 @@ inline DbError insufficient_privileges() {
 inline DbError oracle_not_available(const std::string& detail) {
     return make(1034, "ORA-01034: ORACLE not available\n" + detail);
 }
+inline DbError user_cancel() {
+    return make(1013, "ORA-01013: user requested cancel of current operation");
+}
 inline DbError variable_not_in_select_list() {
     return make(1007, "ORA-01007: variable not in select list");
 }

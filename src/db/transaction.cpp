@@ -36,8 +36,9 @@ void Transaction::Connect() {
         set_error(-1, DbError{999, interface.error()});
         return;
     }
-    auto session =
-        (*interface)->connect(ConnectRequest{ServerName, LogID, LogPass, Database, DBParm});
+    auto session = (*interface)
+                       ->connect(ConnectRequest{ServerName, LogID, LogPass, Database, DBParm,
+                                                NewLogPass, ConnectTimeout, Cancel});
     if (!session) {
         set_error(-1, session.error());
         return;

@@ -33,6 +33,12 @@ class Transaction {
     std::string DBParm;
     std::string Lock;
     bool AutoCommit = false;
+    // Beyond the platform's properties: a new password for a logon that
+    // changes an expired one, the connect time-out in seconds (0: the
+    // interface's own), and how another thread may cancel the connect.
+    std::string NewLogPass;
+    int ConnectTimeout = 0;
+    ConnectCancel* Cancel = nullptr;
 
     // Outcome of the last operation: SQLCode 0 ok, 100 no row, -1 error.
     long SQLCode = 0;
