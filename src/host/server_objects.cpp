@@ -74,7 +74,6 @@ class Work {
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
-
 // Creates a table unless it exists; an existing one is kept and not undone.
 bool create_table(Work& work, db::Transaction& t, const std::string& name,
                   const std::string& columns, bool* created = nullptr) {
@@ -108,10 +107,11 @@ const char* kUserColumns =
 std::optional<std::string> synonym_target(db::Transaction& t, const std::string& synonym) {
     std::string dummy, table;
     std::optional<std::string> owner;
-    t.SelectInto("SELECT 'nuvra' ,table_owner ,table_name FROM sys.all_synonyms WHERE "
-                 "synonym_name ='" +
-                     synonym + "'",
-                 {&dummy, &owner, &table});
+    t.SelectInto(
+        "SELECT 'nuvra' ,table_owner ,table_name FROM sys.all_synonyms WHERE "
+        "synonym_name ='" +
+            synonym + "'",
+        {&dummy, &owner, &table});
     if (t.SQLCode != 0) return std::nullopt;
     if (owner && !owner->empty()) return quoted(*owner) + "." + quoted(table);
     return quoted(table);

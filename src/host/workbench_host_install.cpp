@@ -20,8 +20,9 @@ void show_failure(runtime::Services& services, const std::string& title, const s
     if (outcome.left.empty()) {
         text += " Nothing was changed.";
     } else {
-        text += " Part of it could not be taken back. A DBA must run these statements, in this "
-                "order, before the database is used again:";
+        text +=
+            " Part of it could not be taken back. A DBA must run these statements, in this "
+            "order, before the database is used again:";
         for (const std::string& statement : outcome.left) text += "\n  " + statement;
     }
     show_error(services, title, text, outcome.error);

@@ -34,7 +34,6 @@ void w_logon::cb_define_clicked() {
 
 void w_logon::cb_cancel_clicked() {
     if (env.g.gi_connections < 1) env.host.f_set_menu_status("disconnected");
-    settle_current_connection();
     CloseWithReturn(env.g.message, -1);
 }
 

@@ -52,8 +52,9 @@ void w_logon::open() {
             ddlb_instance.AddItem(g.g_instance.get(index));
 
         if (last_instance != "None") {
-            const int li_index = g.g_instance_index != 0 ? g.g_instance_index
-                                                         : find_instance(ddlb_instance, last_instance);
+            const int li_index = g.g_instance_index != 0
+                                     ? g.g_instance_index
+                                     : find_instance(ddlb_instance, last_instance);
             if (li_index >= 1) {
                 ddlb_instance.SelectItem(li_index);
                 sle_server.set_text(g.g_connect.get(li_index));

@@ -183,8 +183,9 @@ TEST_F(InstallTest, ASynonymIsNamedWithItsOwnerForItsUndo) {
     Workbench& w = start_with_server("3");
     auto dba = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "dba1", "pw");
     EXPECT_EQ(synonym_target(*dba, "NUVRA_VERSION"), "\"nuvra_version_3\"");
-    for (const char* sql : {"DROP PUBLIC SYNONYM NUVRA_VERSION",
-                            "CREATE PUBLIC SYNONYM NUVRA_VERSION FOR \"DBA1\".\"nuvra_version_3\""}) {
+    for (const char* sql :
+         {"DROP PUBLIC SYNONYM NUVRA_VERSION",
+          "CREATE PUBLIC SYNONYM NUVRA_VERSION FOR \"DBA1\".\"nuvra_version_3\""}) {
         dba->ExecuteImmediate(sql);
         ASSERT_EQ(dba->SQLCode, 0) << sql << ": " << dba->SQLErrText;
     }

@@ -143,7 +143,17 @@ const Scenario scenarios[] = {
     {"too old", "3.2", std::nullopt, true, 0, "", "ok", 0, 0, {}, {"Tuner Version Mismatch"}},
     {"newer objects", "3.2", "3.0", false, 0, "", "ok", 0, 1, {}, {"Tuner Version Compatibility"}},
     // The "R" goes before the separator steps: the base keeps its comma and reads as 0.
-    {"comma name ending in R", "2,5R", "3,5", true, 0, "", "ok", 0, 1, {"w_install tuner_dba 1"}, {}},
+    {"comma name ending in R",
+     "2,5R",
+     "3,5",
+     true,
+     0,
+     "",
+     "ok",
+     0,
+     1,
+     {"w_install tuner_dba 1"},
+     {}},
 };
 
 class FnVersionValidation : public testing::VersionServer {};

@@ -152,8 +152,7 @@ std::expected<void, DbError> LocalSession::end_work(bool commit) {
     if (const int rc = sqlite3_exec(db, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
         rc != SQLITE_OK) {
         const DbError error = error_from_sqlite(rc);
-        if (!sqlite3_get_autocommit(db))
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return std::unexpected(error);
     }
     return {};

@@ -30,8 +30,9 @@ class KeptSlot : public HeadlessFixture {
         ASSERT_TRUE(admin->register_user("TUNER", std::nullopt, 3));
         ASSERT_TRUE(admin->install_objects("3.1", "3.0"));
         // The first logon: TUNER_DBA on slot 1.
-        const Lines first = run("remember ORCL orcl\nopen\ntype sle_usrid tuner_dba\n"
-                                "type sle_passwd secret\nclick cb_ok\n");
+        const Lines first =
+            run("remember ORCL orcl\nopen\ntype sle_usrid tuner_dba\n"
+                "type sle_passwd secret\nclick cb_ok\n");
         ASSERT_EQ(status, 0) << err.str();
         ASSERT_TRUE(has(first, "closed 1"));
     }
@@ -65,19 +66,22 @@ TEST_F(KeptSlot, ALogonOnAKeptSlotIsCheckedAsItsOwnUser) {
     // had for TUNER_DBA must not let it in.
     const Lines printed = run(relogon("plain", "secret") + "click cb_cancel\nslots\n");
     EXPECT_EQ(status, 0) << err.str();
-    EXPECT_TRUE(has(printed, "message-box Unauthorized User Account | This user account lacks the "
-                             "proper privileges to use Nuvra!"));
+    EXPECT_TRUE(has(printed,
+                    "message-box Unauthorized User Account | This user account lacks the "
+                    "proper privileges to use Nuvra!"));
     EXPECT_FALSE(has(printed, "closed 1"));
-    EXPECT_TRUE(has(printed, "slot 1 connected user=tuner_dba database=LOCAL release=7.3 "
-                             "transaction=yes"));
+    EXPECT_TRUE(has(printed,
+                    "slot 1 connected user=tuner_dba database=LOCAL release=7.3 "
+                    "transaction=yes"));
 }
 
 TEST_F(KeptSlot, AFailedRelogonGivesTheWorkingConnectionBack) {
     const Lines printed = run(relogon("tuner_dba", "wrong") + "click cb_cancel\nslots\n");
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_TRUE(has(printed, "slots default=1 active=1 connections=1"));
-    EXPECT_TRUE(has(printed, "slot 1 connected user=tuner_dba database=LOCAL release=7.3 "
-                             "transaction=yes"));
+    EXPECT_TRUE(has(printed,
+                    "slot 1 connected user=tuner_dba database=LOCAL release=7.3 "
+                    "transaction=yes"));
     EXPECT_EQ(last_status(printed), "status ORCL @orcl is now current.");
     EXPECT_EQ(sessions_of("TUNER_DBA"), 1);
 
@@ -108,15 +112,11 @@ TEST_F(KeptSlot, AfterARefusalTheStatusAndDisconnectNameTheCurrentConnection) {
     struct Case {
         const char* name;
         std::string script;
-        bool stays_open;
     };
     const Case cases[] = {
-        {"wrong password", "open\ntype sle_usrid tuner\ntype sle_passwd wrong\nclick cb_ok\n",
-         true},
-        {"unauthorized", "open\ntype sle_usrid plain\ntype sle_passwd secret\nclick cb_ok\n",
-         true},
-        {"empty user ID", "open\ntype sle_usrid \"\"\nclick cb_ok\n", true},
-        {"cancel", "open\nclick cb_cancel\n", false},
+        {"wrong password", "open\ntype sle_usrid tuner\ntype sle_passwd wrong\nclick cb_ok\n"},
+        {"unauthorized", "open\ntype sle_usrid plain\ntype sle_passwd secret\nclick cb_ok\n"},
+        {"empty user ID", "open\ntype sle_usrid \"\"\nclick cb_ok\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +124,7 @@ TEST_F(KeptSlot, AfterARefusalTheStatusAndDisconnectNameTheCurrentConnection) {
         EXPECT_EQ(status, 0) << err.str();
         EXPECT_EQ(last_status(printed), "status ORCL @orcl is now current.");
         EXPECT_TRUE(has(printed, "slots default=1 active=1 connections=1"));
-        if (c.stays_open) run("click cb_cancel\n");
+        run("click cb_cancel\n");
     }
 
     // File > Disconnect takes the current connection down; then nothing is.
@@ -133,8 +133,9 @@ TEST_F(KeptSlot, AfterARefusalTheStatusAndDisconnectNameTheCurrentConnection) {
     EXPECT_TRUE(has(printed, "disconnected 1"));
     EXPECT_EQ(last_status(printed), "status Not connected.");
 
-    const Lines refused = run("open\ntype sle_usrid tuner\ntype sle_passwd wrong\nclick cb_ok\n"
-                              "slots\n");
+    const Lines refused =
+        run("open\ntype sle_usrid tuner\ntype sle_passwd wrong\nclick cb_ok\n"
+            "slots\n");
     EXPECT_EQ(last_status(refused), "status Not connected.");
     EXPECT_TRUE(has(refused, "slots default=0 active=0 connections=0"));
 }

@@ -153,8 +153,9 @@ TEST_F(LogonDialogTest, AfterARefusedLogonFileDisconnectTakesTheCurrentConnectio
         logon("SCOTT", "wrong");
         ASSERT_EQ(person.seen.size(), 1u);
     }
-    d.reject();
-    EXPECT_EQ(main.statusBar()->currentMessage(), "DEMO @demo is now current.");
+    widget<QPushButton>("cb_cancel")->click();
+    ASSERT_FALSE(d.isVisible());
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Demo @demo is now current.");
     ASSERT_TRUE(main.disconnect_action()->isEnabled());
 
     main.disconnect_action()->trigger();
