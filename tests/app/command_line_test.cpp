@@ -73,7 +73,7 @@ TEST_F(CommandLine, Server) {
         // Options in any position, also --dir after the command.
         {"", "{srv} create s1 --dir {dir}/s --db-name PROD", "", 0, out, "created {dir}/s/s1.db"},
         {"", "{srv} show nosuch --dir {dir}/s", "", 1, err,
-         "nuvra-server: ORA-12154: TNS:could not resolve the connect identifier specified"},
+         "nuvra-server: no server 'nosuch' in {dir}/s"},
         {"", "{srv} show s1 --strength minimum --dir {dir}/s", "", 2, err,
          "nuvra-server: show takes no --strength"},
         {"", "{srv} --dir={dir}/s list", "", 0, out, "s1"},
