@@ -116,7 +116,7 @@ TEST_F(CommandLine, Workbench) {
         {"-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:55", "{wb} --dir {dir}/w", "", 2, err,
          "nuvra-workbench: the windows cannot open: could not connect to display :55"},
         // Qt's own options reach Qt.
-        {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+        {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR={dir}",
          "{wb} -platform offscreen -style fusion --screenshot {dir}/shot.png --dir {dir}/w", "", 0,
          out, ""},
         // --dir is made when missing.

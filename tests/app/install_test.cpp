@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "nuvra_version.hpp"
 #include "program_run.hpp"
@@ -25,12 +26,12 @@ TEST(Install, IntoAPrefixAndRunFromThere) {
     ASSERT_EQ(installed.code, 0) << installed.err;
 
     const std::string app = "org.nuvra.Workbench";
-    for (const std::string file :
-         {"bin/nuvra-workbench", "bin/nuvra-server", "share/applications/" + app + ".desktop",
-          "share/icons/hicolor/scalable/apps/" + app + ".svg",
-          "share/metainfo/" + app + ".metainfo.xml", "share/man/man1/nuvra-workbench.1",
-          "share/man/man1/nuvra-server.1", "share/nuvra/Nuvra3.hlp", "share/doc/nuvra/LICENSE",
-          "share/doc/nuvra/CHANGELOG.md"})
+    for (const std::string& file : std::vector<std::string>{
+             "bin/nuvra-workbench", "bin/nuvra-server", "share/applications/" + app + ".desktop",
+             "share/icons/hicolor/scalable/apps/" + app + ".svg",
+             "share/metainfo/" + app + ".metainfo.xml", "share/man/man1/nuvra-workbench.1",
+             "share/man/man1/nuvra-server.1", "share/nuvra/Nuvra3.hlp", "share/doc/nuvra/LICENSE",
+             "share/doc/nuvra/CHANGELOG.md"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     // The one version number reaches the man pages and the metadata.
     const std::string version(kVersion);
