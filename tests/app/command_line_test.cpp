@@ -47,8 +47,12 @@ class CommandLine : public ::testing::Test {
             EXPECT_EQ(run.code, c.code);
             EXPECT_EQ(run.first_line(c.on_err), expand(c.first_line));
             // A run that has nothing to report leaves the other stream empty.
-            if (c.code == 2) EXPECT_EQ(run.out, "");
-            if (c.code == 0 && !c.on_err) EXPECT_EQ(run.err, "");
+            if (c.code == 2) {
+                EXPECT_EQ(run.out, "");
+            }
+            if (c.code == 0 && !c.on_err) {
+                EXPECT_EQ(run.err, "");
+            }
         }
     }
 };
