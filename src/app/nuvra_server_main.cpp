@@ -2,42 +2,64 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "db/local/local_server_admin.hpp"
+#include "db/local/local_server_file.hpp"
+#include "nuvra_version.hpp"
+#include "runtime/workbench_dirs.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
 using nuvra::db::HashStrength;
 using nuvra::db::LocalServerAdmin;
 
-constexpr const char* kUsage = R"(Usage: nuvra-server [--dir DIR] COMMAND SERVER [ARGUMENTS]
+constexpr int kDone = 0, kFailed = 1, kUsage = 2;
 
-Administers the local servers in DIR (default: the current directory).
+// Options any command may carry, with whether they take a value.
+const std::map<std::string, bool, std::less<>> kOptions = {
+    {"--dir", true},        {"--help", false},      {"--version", false}, {"--db-name", true},
+    {"--block-size", true}, {"--multiblock", true}, {"--banner", true},   {"--strength", true},
+    {"--osuser", true},     {"--null", false}};
 
-Commands:
-  create SERVER [--db-name NAME] [--block-size N] [--multiblock N] [--banner LINE]...
-  add-account SERVER NAME [--strength interactive|moderate|minimum]
-                          (the password is read from standard input, or prompted for)
-  drop-account SERVER NAME
-  grant-role SERVER ACCOUNT ROLE        revoke-role SERVER ACCOUNT ROLE
-  revoke-view SERVER ACCOUNT VIEW       grant-view SERVER ACCOUNT VIEW
-                          (read rights on a dictionary view, e.g. sys.v_$version)
-  install SERVER VERSION BASE_VERSION   tables nuvra_version_VERSION,
-                          nuvra_base_version_BASE_VERSION, nuvra_user and both synonyms
-  point-synonym SERVER SYNONYM TABLE    point a public synonym at any table name
-  register-user SERVER CONNECT_USER ID [--osuser PATTERN]
-  set-parameter SERVER NAME VALUE|--null
-  show SERVER
-)";
+struct CommandLine {
+    std::vector<std::string> words;  // the command, then its operands
+    std::map<std::string, std::vector<std::string>, std::less<>> options;
 
-int fail(const std::string& message) {
+    bool has(std::string_view option) const { return options.contains(option); }
+    std::optional<std::string> last(std::string_view option) const {
+        const auto it = options.find(option);
+        if (it == options.end()) return std::nullopt;
+        return it->second.back();
+    }
+};
+
+// What a command is given: its server directory, operands and options.
+struct Call {
+    fs::path dir;
+    std::vector<std::string> operands;
+    const CommandLine& line;
+};
+
+int usage_error(const std::string& message) {
+    std::cerr << "nuvra-server: " << message << "\nTry 'nuvra-server --help'.\n";
+    return kUsage;
+}
+
+int failure(const std::string& message) {
     std::cerr << "nuvra-server: " << message << '\n';
-    return 1;
+    return kFailed;
 }
 
 std::optional<long> number(const std::string& text) {
@@ -76,94 +98,296 @@ std::optional<std::string> read_password() {
     return first;
 }
 
-int run(std::vector<std::string> args) {
-    std::string dir = ".";
-    if (args.size() >= 2 && args[0] == "--dir") {
-        dir = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
-    }
-    if (args.size() < 2) return fail("missing server name (see --help)");
-    const std::string command = args[0];
-    const std::string server = args[1];
-    const std::vector<std::string> rest(args.begin() + 2, args.end());
+int done(const LocalServerAdmin::Result& result) {
+    return result ? kDone : failure(result.error());
+}
 
-    auto done = [](const LocalServerAdmin::Result& r) { return r ? 0 : fail(r.error()); };
-    auto need = [&](std::size_t n) { return rest.size() == n; };
+// Opens the call's server (its first operand) and runs the work on it.
+int on_server(const Call& call,
+              const std::function<LocalServerAdmin::Result(LocalServerAdmin&)>& work) {
+    auto admin = LocalServerAdmin::open(call.dir, call.operands[0]);
+    if (!admin) return failure(admin.error());
+    return done(work(*admin));
+}
 
-    if (command == "create") {
-        nuvra::db::ServerOptions options;
-        std::vector<std::string> banner;
-        for (std::size_t i = 0; i < rest.size(); i += 2) {
-            if (i + 1 >= rest.size()) return fail("missing value after " + rest[i]);
-            const std::string& value = rest[i + 1];
-            if (rest[i] == "--db-name") {
-                options.db_name = value;
-            } else if (rest[i] == "--block-size" || rest[i] == "--multiblock") {
-                const auto n = number(value);
-                if (!n || *n <= 0) return fail("not a positive number: " + value);
-                (rest[i] == "--block-size" ? options.block_size : options.multiblock_read_count) =
-                    *n;
-            } else if (rest[i] == "--banner") {
-                banner.push_back(value);
-            } else {
-                return fail("unknown option " + rest[i]);
-            }
-        }
-        if (!banner.empty()) options.banner = banner;
-        auto admin = LocalServerAdmin::create(dir, server, options);
-        if (!admin) return fail(admin.error());
-        std::cout << "created " << admin->file().string() << '\n';
-        return 0;
-    }
+std::optional<HashStrength> strength(const Call& call) {
+    const auto name = call.line.last("--strength").value_or("interactive");
+    if (name == "interactive") return HashStrength::interactive;
+    if (name == "moderate") return HashStrength::moderate;
+    if (name == "minimum") return HashStrength::minimum;
+    return std::nullopt;
+}
 
-    auto admin = LocalServerAdmin::open(dir, server);
-    if (!admin) return fail(admin.error());
-    if (command == "add-account" && (need(1) || need(3))) {
-        HashStrength strength = HashStrength::interactive;
-        if (need(3)) {
-            if (rest[1] != "--strength") return fail("unknown option " + rest[1]);
-            if (rest[2] == "moderate")
-                strength = HashStrength::moderate;
-            else if (rest[2] == "minimum")
-                strength = HashStrength::minimum;
-            else if (rest[2] != "interactive")
-                return fail("unknown strength " + rest[2]);
+// add-account and set-password: the password from standard input.
+int with_password(const Call& call, LocalServerAdmin::Result (LocalServerAdmin::*store)(
+                                        const std::string&, std::string_view, HashStrength)) {
+    const auto hash_strength = strength(call);
+    if (!hash_strength) return usage_error("unknown strength " + *call.line.last("--strength"));
+    auto admin = LocalServerAdmin::open(call.dir, call.operands[0]);
+    if (!admin) return failure(admin.error());
+    const auto password = read_password();
+    if (!password) return failure("no password given (or the two did not match)");
+    return done(((*admin).*store)(call.operands[1], *password, *hash_strength));
+}
+
+int create(const Call& call) {
+    nuvra::db::ServerOptions options;
+    if (auto name = call.line.last("--db-name")) options.db_name = *name;
+    for (const auto* option : {"--block-size", "--multiblock"}) {
+        const auto text = call.line.last(option);
+        if (!text) continue;
+        const auto n = number(*text);
+        if (!n || *n <= 0)
+            return usage_error(std::string(option) + ": not a positive number: " + *text);
+        (std::string_view(option) == "--block-size" ? options.block_size
+                                                    : options.multiblock_read_count) = *n;
+    }
+    if (call.line.has("--banner")) options.banner = call.line.options.at("--banner");
+    auto admin = LocalServerAdmin::create(call.dir, call.operands[0], options);
+    if (!admin) return failure(admin.error());
+    std::cout << "created " << admin->file().string() << '\n';
+    return kDone;
+}
+
+int list(const Call& call) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(call.dir, ec)) {
+        const fs::path& file = entry.path();
+        if (file.extension() == ".db" && nuvra::db::valid_server_name(file.stem().string()))
+            names.push_back(file.stem().string());
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return failure(call.dir.string() + ": " + ec.message());
+    std::ranges::sort(names);
+    for (const auto& name : names) std::cout << name << '\n';
+    return kDone;
+}
+
+int register_user(const Call& call) {
+    const auto id = number(call.operands[2]);
+    if (!id) return usage_error("not a number: " + call.operands[2]);
+    return on_server(call, [&](LocalServerAdmin& a) {
+        return a.register_user(call.operands[1], call.line.last("--osuser"), *id);
+    });
+}
+
+int set_parameter(const Call& call) {
+    const bool null = call.line.has("--null");
+    if (null == (call.operands.size() == 3))
+        return usage_error("set-parameter needs either VALUE or --null");
+    return on_server(call, [&](LocalServerAdmin& a) {
+        return a.set_parameter(call.operands[1],
+                               null ? std::nullopt : std::optional<std::string>(call.operands[2]));
+    });
+}
+
+int show(const Call& call) {
+    auto admin = LocalServerAdmin::open(call.dir, call.operands[0]);
+    if (!admin) return failure(admin.error());
+    auto text = admin->show();
+    if (!text) return failure(text.error());
+    std::cout << *text;
+    return kDone;
+}
+
+// A command on the server's accounts or objects: two operands after SERVER.
+template <LocalServerAdmin::Result (LocalServerAdmin::*action)(const std::string&,
+                                                               const std::string&)>
+int two_names(const Call& call) {
+    return on_server(
+        call, [&](LocalServerAdmin& a) { return (a.*action)(call.operands[1], call.operands[2]); });
+}
+
+struct Command {
+    std::string_view name;
+    std::string_view operands;  // as the help shows them
+    std::size_t min, max;       // how many operands
+    std::vector<std::string_view> options;
+    std::function<int(const Call&)> run;
+    std::string_view what;
+};
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"create",
+         "SERVER [--db-name NAME] [--block-size N] [--multiblock N] [--banner LINE]...",
+         1,
+         1,
+         {"--db-name", "--block-size", "--multiblock", "--banner"},
+         create,
+         "make a new server"},
+        {"list", "", 0, 0, {}, list, "the servers in DIR"},
+        {"add-account",
+         "SERVER NAME [--strength interactive|moderate|minimum]",
+         2,
+         2,
+         {"--strength"},
+         [](const Call& c) { return with_password(c, &LocalServerAdmin::add_account); },
+         "a new account; the password is read from standard input, or prompted for"},
+        {"set-password",
+         "SERVER NAME [--strength interactive|moderate|minimum]",
+         2,
+         2,
+         {"--strength"},
+         [](const Call& c) { return with_password(c, &LocalServerAdmin::set_password); },
+         "a new password; roles, view rights and registration stay"},
+        {"drop-account",
+         "SERVER NAME",
+         2,
+         2,
+         {},
+         [](const Call& c) {
+             return on_server(c,
+                              [&](LocalServerAdmin& a) { return a.drop_account(c.operands[1]); });
+         },
+         "remove an account with its roles"},
+        {"grant-role",
+         "SERVER ACCOUNT ROLE",
+         3,
+         3,
+         {},
+         two_names<&LocalServerAdmin::grant_role>,
+         ""},
+        {"revoke-role",
+         "SERVER ACCOUNT ROLE",
+         3,
+         3,
+         {},
+         two_names<&LocalServerAdmin::revoke_role>,
+         ""},
+        {"grant-view",
+         "SERVER ACCOUNT VIEW",
+         3,
+         3,
+         {},
+         two_names<&LocalServerAdmin::grant_view>,
+         "read rights on a dictionary view, e.g. 'sys.v_$version'"},
+        {"revoke-view",
+         "SERVER ACCOUNT VIEW",
+         3,
+         3,
+         {},
+         two_names<&LocalServerAdmin::revoke_view>,
+         ""},
+        {"install",
+         "SERVER VERSION BASE_VERSION",
+         3,
+         3,
+         {},
+         two_names<&LocalServerAdmin::install_objects>,
+         "tables nuvra_version_VERSION, nuvra_base_version_BASE_VERSION, nuvra_user and both "
+         "synonyms"},
+        {"point-synonym",
+         "SERVER SYNONYM TABLE",
+         3,
+         3,
+         {},
+         two_names<&LocalServerAdmin::point_synonym>,
+         "point a public synonym at any table name"},
+        {"register-user",
+         "SERVER CONNECT_USER ID [--osuser PATTERN]",
+         3,
+         3,
+         {"--osuser"},
+         register_user,
+         "a workbench user"},
+        {"set-parameter",
+         "SERVER NAME VALUE|--null",
+         2,
+         3,
+         {"--null"},
+         set_parameter,
+         "a server parameter as v_$parameter shows it"},
+        {"show", "SERVER", 1, 1, {}, show, "everything about a server but password hashes"},
+    };
+    return table;
+}
+
+void print_help(std::ostream& out) {
+    out << "Usage: nuvra-server [--dir DIR] COMMAND [SERVER] [ARGUMENTS]\n\n"
+           "Administers the local servers in DIR (default: the workbench's servers directory, "
+        << nuvra::runtime::user_directories().servers.string()
+        << ").\nOptions may stand anywhere; -- ends them.\n\nCommands:\n";
+    for (const Command& c : commands()) {
+        out << "  " << c.name << (c.operands.empty() ? "" : " ") << c.operands << '\n';
+        if (!c.what.empty()) out << "      " << c.what << '\n';
+    }
+    out << "\n  --help     this text\n  --version  the program's version\n\n"
+           "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+}
+
+// Splits the arguments into words and options; the exit code on a usage error.
+std::variant<CommandLine, int> parse(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            line.words.insert(line.words.end(), args.begin() + static_cast<long>(i) + 1,
+                              args.end());
+            break;
         }
-        const auto password = read_password();
-        if (!password) return fail("no password given (or the two did not match)");
-        return done(admin->add_account(rest[0], *password, strength));
-    }
-    if (command == "drop-account" && need(1)) return done(admin->drop_account(rest[0]));
-    if (command == "grant-role" && need(2)) return done(admin->grant_role(rest[0], rest[1]));
-    if (command == "revoke-role" && need(2)) return done(admin->revoke_role(rest[0], rest[1]));
-    if (command == "revoke-view" && need(2)) return done(admin->revoke_view(rest[0], rest[1]));
-    if (command == "grant-view" && need(2)) return done(admin->grant_view(rest[0], rest[1]));
-    if (command == "install" && need(2)) return done(admin->install_objects(rest[0], rest[1]));
-    if (command == "point-synonym" && need(2)) return done(admin->point_synonym(rest[0], rest[1]));
-    if (command == "set-parameter" && need(2))
-        return done(admin->set_parameter(
-            rest[0], rest[1] == "--null" ? std::nullopt : std::optional<std::string>(rest[1])));
-    if (command == "register-user" && (need(2) || need(4))) {
-        const auto id = number(rest[1]);
-        if (!id) return fail("not a number: " + rest[1]);
-        std::optional<std::string> pattern;
-        if (need(4)) {
-            if (rest[2] != "--osuser") return fail("unknown option " + rest[2]);
-            pattern = rest[3];
+        const bool negative_number =
+            arg.size() > 1 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1]));
+        if (arg.empty() || arg[0] != '-' || arg == "-" || negative_number) {
+            line.words.push_back(arg);
+            continue;
         }
-        return done(admin->register_user(rest[0], pattern, *id));
+        if (arg == "-h") {
+            line.options["--help"].push_back("");
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const auto option = kOptions.find(name);
+        if (option == kOptions.end()) return usage_error("unknown option " + name);
+        if (!option->second && equals != std::string::npos)
+            return usage_error(name + " takes no value");
+        std::string value;
+        if (option->second) {
+            if (equals != std::string::npos)
+                value = arg.substr(equals + 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                return usage_error(name + " needs a value");
+        }
+        line.options[name].push_back(value);
     }
-    if (command == "show" && need(0)) {
-        auto text = admin->show();
-        if (!text) return fail(text.error());
-        std::cout << *text;
-        return 0;
+    return line;
+}
+
+int run(const std::vector<std::string>& args) {
+    const auto parsed = parse(args);
+    if (const int* code = std::get_if<int>(&parsed)) return *code;
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    if (line.has("--help")) {
+        print_help(std::cout);
+        return kDone;
     }
-    return fail("unknown command or wrong arguments: " + command + " (see --help)");
+    if (line.has("--version")) {
+        std::cout << "nuvra-server " << nuvra::kVersion << '\n';
+        return kDone;
+    }
+    if (line.words.empty()) {
+        print_help(std::cerr);
+        return kUsage;
+    }
+    const auto& table = commands();
+    const auto command = std::ranges::find(table, line.words[0], &Command::name);
+    if (command == table.end()) return usage_error("unknown command '" + line.words[0] + "'");
+    const std::vector<std::string> operands(line.words.begin() + 1, line.words.end());
+    const std::string synopsis = "usage: nuvra-server " + std::string(command->name) +
+                                 (command->operands.empty() ? "" : " ") +
+                                 std::string(command->operands);
+    if (operands.size() < command->min || operands.size() > command->max)
+        return usage_error(synopsis);
+    for (const auto& [name, values] : line.options)
+        if (name != "--dir" && std::ranges::find(command->options, name) == command->options.end())
+            return usage_error(std::string(command->name) + " takes no " + name + "\n" + synopsis);
+    const auto dir = line.last("--dir");
+    return command->run(
+        {dir ? fs::path(*dir) : nuvra::runtime::user_directories().servers, operands, line});
 }
 
 }  // namespace
@@ -172,6 +396,6 @@ int main(int argc, char** argv) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return failure(e.what());
     }
 }

@@ -51,41 +51,4 @@ HelpTopic find_help_topic(const std::string& path, long context) {
     return topic;
 }
 
-const std::string& default_help_text() {
-    static const std::string text = R"([2105]
-Connecting to a database
-
-The Connect window opens one connection to an Oracle database.
-
-Instance
-    The remembered instances. Picking one fills in its connect string and,
-    when they were saved, its user ID and password.
-
-Connect String
-    The database to connect to: a name the Oracle client knows, or the name
-    of a local server of the workbench (the demo server is "demo").
-
-User ID and Password
-    The Oracle account to log on with. The password is shown masked.
-
-Save User ID and Password
-    When ticked, the user ID and the password are remembered for the chosen
-    instance. The password is kept encrypted in the INI file, under a key
-    in the file nuvra.key that only you can read; without that file it
-    cannot be read back.
-
-Connect
-    Logs on. The first logon to a database without the workbench's objects
-    offers to install them; a DBA account is needed for that.
-
-Setup...
-    Closes this window and opens the set-up of remembered instances, where
-    instances are added, changed and removed.
-
-Cancel
-    Closes the window without connecting.
-)";
-    return text;
-}
-
 }  // namespace nuvra::host

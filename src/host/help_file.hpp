@@ -14,8 +14,11 @@ struct HelpTopic {
     std::string text;   // the rest, trimmed of blank lines at either end
 };
 
+inline constexpr const char* kHelpFileName = "Nuvra3.hlp";
+
 HelpTopic find_help_topic(const std::string& path, long context);
-// The help file start-up writes when the directory has none.
+// The help file start-up writes when the directory has none (data/Nuvra3.hlp,
+// built in).
 const std::string& default_help_text();
 
 }  // namespace nuvra::host

@@ -1,5 +1,7 @@
 #pragma once
 // Settings of the workbench host that are not host globals.
+#include <filesystem>
+
 namespace nuvra::host {
 
 struct HostSettings {
@@ -8,6 +10,10 @@ struct HostSettings {
     // end that knows the real screen converts it with its own unit function.
     int screen_width = 6000;
     int screen_height = 3600;
+    // Where help looks for a help file that is not where the library says
+    // (settings and data may live in different directories), as WinHelp
+    // searches its own places for a file name.
+    std::filesystem::path help_directory;
 };
 
 }  // namespace nuvra::host

@@ -37,12 +37,18 @@ void ensure_help_file(const fs::path& path) {
 
 std::expected<StartupReport, std::string> startup(session::Globals& g, const fs::path& dir,
                                                   const StartupOptions& options) {
+    return startup(g, runtime::single_directory(dir), options);
+}
+
+std::expected<StartupReport, std::string> startup(session::Globals& g,
+                                                  const runtime::WorkbenchDirs& dirs,
+                                                  const StartupOptions& options) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec))
-        return std::unexpected("The directory " + dir.string() + " does not exist.");
-    std::string directory = dir.string();
+    if (!fs::is_directory(dirs.config, ec))
+        return std::unexpected("The directory " + dirs.config.string() + " does not exist.");
+    std::string directory = dirs.config.string();
     if (!directory.ends_with('/')) directory += '/';
-    const fs::path servers = dir / "servers";
+    const fs::path& servers = dirs.servers;
 
     g.g_directory_name = directory;
     g.g_ini_file = options.ini_file;
@@ -93,7 +99,7 @@ std::expected<StartupReport, std::string> startup(session::Globals& g, const fs:
     }
 
     load_into_globals(g, read_remembered_instances(g));
-    ensure_help_file(dir / "Nuvra3.hlp");
+    ensure_help_file(dirs.data / kHelpFileName);
     return report;
 }
 

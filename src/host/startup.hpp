@@ -6,13 +6,15 @@
 #include <string>
 
 #include "db/local/password_hash.hpp"
+#include "nuvra_version.hpp"
+#include "runtime/workbench_dirs.hpp"
 #include "session/globals.hpp"
 
 namespace nuvra::host {
 
 struct StartupOptions {
     std::string ini_file = "nuvra.ini";
-    double client_version = 3.1;
+    double client_version = kVersionNumber;
     double base_version = 3.0;  // of the objects installed on the demo server
     db::HashStrength hash_strength = db::HashStrength::interactive;  // demo accounts
 };
@@ -22,8 +24,12 @@ struct StartupReport {
     std::string demo_problem;  // why the demo server could not be made; start-up goes on
 };
 
-// Fills the globals from the directory. Fails (with a reason) only when the
-// directory or the INI file cannot be used at all.
+// Fills the globals from the directories. Fails (with a reason) only when the
+// settings directory or the INI file cannot be used at all.
+std::expected<StartupReport, std::string> startup(session::Globals& g,
+                                                  const runtime::WorkbenchDirs& dirs,
+                                                  const StartupOptions& options = {});
+// Everything in one directory.
 std::expected<StartupReport, std::string> startup(session::Globals& g,
                                                   const std::filesystem::path& dir,
                                                   const StartupOptions& options = {});

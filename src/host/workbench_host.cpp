@@ -59,11 +59,17 @@ std::shared_ptr<session::u_orbil> WorkbenchHost::create_u_orbil() {
         advisor_version_text(g_.g_nuvra_version.value_or(0), g_.decimal_separator));
 }
 
-void WorkbenchHost::show_help(long owner, const std::string& file, int command, long data) {
+void WorkbenchHost::show_help(long owner, const std::string& named, int command, long data) {
     (void)owner;
     constexpr int kHelpQuit = 2;  // WinHelp's HELP_QUIT: nothing to close here
     if (command == kHelpQuit) return;
     const std::string title = g_.g_product_name + " Help";
+    std::string file = named;
+    std::error_code ec;
+    if (!settings_.help_directory.empty() && !std::filesystem::exists(file, ec)) {
+        const auto found = settings_.help_directory / std::filesystem::path(named).filename();
+        if (std::filesystem::exists(found, ec)) file = found.string();
+    }
     const HelpTopic topic = find_help_topic(file, data);
     switch (topic.result) {
         case HelpLookup::found:

@@ -177,6 +177,16 @@ LocalServerAdmin::Result LocalServerAdmin::add_account(const std::string& name,
     return run("INSERT INTO srv_account (name, password_hash) VALUES (?, ?)", {upper(name), *hash});
 }
 
+LocalServerAdmin::Result LocalServerAdmin::set_password(const std::string& name,
+                                                        std::string_view password,
+                                                        HashStrength strength) {
+    if (auto r = require_account(name); !r) return r;
+    if (password.empty()) return std::unexpected(std::string("the password must not be empty"));
+    const auto hash = hash_password(password, strength);
+    if (!hash) return std::unexpected(std::string("the password could not be hashed"));
+    return run("UPDATE srv_account SET password_hash = ? WHERE name = ?", {*hash, upper(name)});
+}
+
 LocalServerAdmin::Result LocalServerAdmin::drop_account(const std::string& name) {
     if (auto r = require_account(name); !r) return r;
     return in_transaction([&]() -> Result {

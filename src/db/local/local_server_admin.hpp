@@ -40,6 +40,10 @@ class LocalServerAdmin {
     // is stored only as a crypto_pwhash_str hash.
     Result add_account(const std::string& name, std::string_view password,
                        HashStrength strength = HashStrength::interactive);
+    // A new password for an existing account; its roles, view rights and
+    // registration stay as they are.
+    Result set_password(const std::string& name, std::string_view password,
+                        HashStrength strength = HashStrength::interactive);
     Result drop_account(const std::string& name);
     Result grant_role(const std::string& account, const std::string& role);
     Result revoke_role(const std::string& account, const std::string& role);

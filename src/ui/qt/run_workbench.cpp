@@ -30,18 +30,20 @@ std::unique_ptr<QApplication> application(int& argc, char** argv) {
 
 // Globals, services, the host and its front end, started in a directory.
 struct Workbench {
+    explicit Workbench(const runtime::WorkbenchDirs& dirs)
+        : host(g, services, ui, {.help_directory = dirs.data}) {}
+    ~Workbench() { host.disconnect_all(); }
+
     session::Globals g;
     QtServices services;
     QtHostUi ui{services};
-    host::WorkbenchHost host{g, services, ui};
+    host::WorkbenchHost host;
     host::StartupReport report;
 
-    ~Workbench() { host.disconnect_all(); }
-
-    // False, with the reason, when the directory cannot be used.
-    bool start(const std::filesystem::path& dir, const host::StartupOptions& options,
+    // False, with the reason, when the directories cannot be used.
+    bool start(const runtime::WorkbenchDirs& dirs, const host::StartupOptions& options,
                std::string& problem) {
-        auto started = host::startup(g, dir, options);
+        auto started = host::startup(g, dirs, options);
         if (!started) {
             problem = started.error();
             return false;
@@ -61,12 +63,12 @@ struct Workbench {
 
 }  // namespace
 
-int run_workbench(int& argc, char** argv, const std::filesystem::path& dir,
+int run_workbench(int& argc, char** argv, const runtime::WorkbenchDirs& dirs,
                   const host::StartupOptions& options) {
     const auto app = application(argc, argv);
-    Workbench bench;
+    Workbench bench(dirs);
     std::string problem;
-    if (!bench.start(dir, options, problem)) {
+    if (!bench.start(dirs, options, problem)) {
         std::cerr << "nuvra-workbench: " << problem << '\n';
         QMessageBox::critical(nullptr, "Nuvra", QString::fromStdString(problem));
         return 1;
@@ -87,15 +89,19 @@ int run_workbench(int& argc, char** argv, const std::filesystem::path& dir,
     return code;
 }
 
-int write_logon_screenshot(int& argc, char** argv, const std::filesystem::path& dir,
-                           const std::filesystem::path& png, const host::StartupOptions& options) {
+void prefer_offscreen_without_display() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int write_logon_screenshot(int& argc, char** argv, const runtime::WorkbenchDirs& dirs,
+                           const std::filesystem::path& png, const host::StartupOptions& options) {
+    prefer_offscreen_without_display();
     const auto app = application(argc, argv);
-    Workbench bench;
+    Workbench bench(dirs);
     std::string problem;
-    if (!bench.start(dir, options, problem)) {
+    if (!bench.start(dirs, options, problem)) {
         std::cerr << "nuvra-workbench: " << problem << '\n';
         return 1;
     }

@@ -18,6 +18,7 @@ class WorkbenchProgram : public HeadlessFixture {
     // Runs the program with the script on standard input; its exit code.
     int run_program(const std::string& options, const std::string& script) {
         const auto script_file = dir / "script.txt";
+        std::ofstream(dir / "file.txt") << "not a directory";
         std::ofstream(script_file) << script;
         const std::string command = std::string("'") + NUVRA_WORKBENCH_BIN + "' " + options +
                                     " < '" + script_file.string() + "' > '" +
@@ -40,8 +41,9 @@ class WorkbenchProgram : public HeadlessFixture {
 };
 
 TEST_F(WorkbenchProgram, RunsAScriptFromStandardInput) {
-    const int code = run_program("--headless --dir '" + dir.string() + "' --version 3 --ini w.ini",
-                                 "remember ORCL orcl_srv\nopen\nshow\nclick cb_cancel\n");
+    const int code =
+        run_program("--headless --dir '" + dir.string() + "' --client-version 3 --ini w.ini",
+                    "remember ORCL orcl_srv\nopen\nshow\nclick cb_cancel\n");
     EXPECT_EQ(code, 0) << stderr_text;
     EXPECT_NE(stdout_text.find("text st_product_version Version 3.0 R1\n"), std::string::npos)
         << stdout_text;
@@ -64,8 +66,8 @@ TEST_F(WorkbenchProgram, BadLineExitsNonZeroNamingTheLine) {
 TEST_F(WorkbenchProgram, RefusesToRunWithoutHeadlessOrWithBadOptions) {
     EXPECT_EQ(run_program("--headless --screenshot x.png", ""), 2);
     EXPECT_NE(stderr_text.find("do not go together"), std::string::npos);
-    EXPECT_EQ(run_program("--headless --version three", ""), 2);
-    EXPECT_EQ(run_program("--headless --dir '" + (dir / "missing").string() + "'", ""), 2);
+    EXPECT_EQ(run_program("--headless --client-version three", ""), 2);
+    EXPECT_EQ(run_program("--headless --dir '" + (dir / "file.txt").string() + "'", ""), 1);
     EXPECT_EQ(run_program("--help", ""), 0);
     EXPECT_NE(stdout_text.find("usage:"), std::string::npos);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Where the workbench keeps its files: settings, data, local servers. Both
+// programs resolve them here so that they agree.
+#include <cstdlib>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace nuvra::runtime {
+
+struct WorkbenchDirs {
+    std::filesystem::path config;   // the INI file and the key file
+    std::filesystem::path data;     // the help file
+    std::filesystem::path servers;  // one file per local server
+};
+
+// Everything in one directory (--dir, and an existing ~/.nuvra).
+WorkbenchDirs single_directory(const std::filesystem::path& dir);
+
+using Environment = std::function<const char*(const char*)>;
+
+// ~/.nuvra when it is there (the workbench's older home), otherwise the XDG
+// base directories: $XDG_CONFIG_HOME/nuvra and $XDG_DATA_HOME/nuvra.
+WorkbenchDirs user_directories(const Environment& env = [](const char* name) {
+    return std::getenv(name);
+});
+
+// Makes the directories that are missing; a directory made here is readable
+// by its owner only, since it holds remembered logons and keys.
+std::expected<void, std::string> make_directories(const WorkbenchDirs& dirs);
+
+}  // namespace nuvra::runtime
