@@ -194,7 +194,12 @@ std::string ProfileString(const std::string& path, const std::string& section,
 
 int SetProfileString(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& value) {
-    if (!ProfileText::acceptable(section, key, value)) return -1;
+    return SetProfileStrings(path, {{section, key, value}});
+}
+
+int SetProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
+    for (const auto& e : entries)
+        if (!ProfileText::acceptable(e.section, e.key, e.value)) return -1;
     KeptProfiles& kept = kept_profiles();
     std::lock_guard guard(kept.mutex);
     const std::string file = target_of(path);
@@ -203,14 +208,16 @@ int SetProfileString(const std::string& path, const std::string& section, const 
     if (!fd || is_read_only(file, st)) return -1;
     const auto text = text_of(kept, path, fd->get(), st);
     if (!text) return -1;
-    switch (text->set(section, key, value)) {
-        case ProfileText::Edit::refused:
+    bool changed = false;
+    for (const auto& e : entries) {
+        const auto edit = text->set(e.section, e.key, e.value);
+        if (edit == ProfileText::Edit::refused) {
+            kept.forget(path);  // may hold the entries set before this one
             return -1;
-        case ProfileText::Edit::unchanged:
-            return 1;
-        case ProfileText::Edit::changed:
-            break;
+        }
+        changed = changed || edit == ProfileText::Edit::changed;
     }
+    if (!changed) return 1;
     RemoveProfileLeftovers(file);
     const auto now = replace_file(file, text->bytes(), st);
     if (!now) {

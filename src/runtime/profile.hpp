@@ -4,6 +4,7 @@
 // keeps every other byte of the file. A file is parsed once and kept while its
 // size, times and inode stay the same.
 #include <string>
+#include <vector>
 
 namespace nuvra::runtime {
 
@@ -22,5 +23,12 @@ std::string ProfileString(const std::string& path, const std::string& section,
 // then stays whole).
 int SetProfileString(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& value);
+
+struct ProfileEntry {
+    std::string section, key, value;
+};
+// Writes several entries as SetProfileString would, in one replacement of the
+// file: all of them or, on failure (-1), none.
+int SetProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries);
 
 }  // namespace nuvra::runtime

@@ -161,7 +161,29 @@ void ProfileText::ensure_last_line_ends() {
 
 void ProfileText::insert_line(std::size_t at, std::string text) {
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), eol_});
-    indexed_ = false;
+    if (!indexed_) return;
+    if (section_name(lines_[at].text)) {  // a new section, always the last one
+        indexed_ = false;
+        return;
+    }
+    // Moves the indexes past the new line, so that writing many keys does not
+    // index the whole file again for each one.
+    std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keys;
+    for (auto& [header, lines] : keys_) {
+        for (auto& [name, line] : lines) line += line >= at ? 1 : 0;
+        keys.emplace(header >= at ? header + 1 : header, std::move(lines));
+    }
+    keys_ = std::move(keys);
+    for (auto& [name, range] : sections_) {
+        range.header += range.header >= at ? 1 : 0;
+        range.end += range.end >= at ? 1 : 0;
+    }
+    if (const auto name = key_name(lines_[at].text)) {
+        for (auto& [header, lines] : keys_) {
+            if (header < at && sections_.at(lower(*section_name(lines_[header].text))).end > at)
+                lines.try_emplace(lower(*name), at);
+        }
+    }
 }
 
 bool ProfileText::acceptable(std::string_view section, std::string_view key,
