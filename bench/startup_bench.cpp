@@ -131,7 +131,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.skipped) continue;
+            if (run.error_occurred) continue;
             const std::string name = run.benchmark_name();
             const std::string family = name.substr(0, name.find('/'));
             auto& first =
