@@ -19,11 +19,15 @@ std::string key_file(const session::Globals& g) { return g.g_directory_name + "n
 
 }  // namespace
 
+long listed_remembered_instances(const session::Globals& g) {
+    const auto count =
+        runtime::Double(runtime::ProfileString(g.ini_path(), kRememberedSection, "count", "0"));
+    return count && *count > 0 ? static_cast<long>(std::min(*count, 1e15)) : 0;
+}
+
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
     const std::string ini = g.ini_path();
-    const auto count =
-        runtime::Double(runtime::ProfileString(ini, kRememberedSection, "count", "0"));
-    const long n = count ? std::clamp(static_cast<long>(*count), 0L, 10000L) : 0;
+    const long n = std::min(listed_remembered_instances(g), kMaxRemembered);
     std::vector<RememberedInstance> list;
     list.reserve(static_cast<std::size_t>(n));
     // The key file is read once, at the first password there is.
@@ -46,8 +50,7 @@ std::vector<RememberedInstance> read_remembered_instances(const session::Globals
 bool write_remembered_instances(const session::Globals& g,
                                 const std::vector<RememberedInstance>& list) {
     const std::string ini = g.ini_path();
-    const auto old = runtime::Double(runtime::ProfileString(ini, kRememberedSection, "count", "0"));
-    const long old_count = old ? static_cast<long>(*old) : 0;
+    const long old_count = listed_remembered_instances(g);
     std::vector<runtime::ProfileEntry> entries;
     auto set = [&](const char* section, const std::string& k, const std::string& v) {
         entries.push_back({section, k, v});
@@ -61,7 +64,7 @@ bool write_remembered_instances(const session::Globals& g,
         set("instance", key("passwrd_", i),
             r.user.empty() ? std::string() : scramble(r.password, g.scramble_code, key_file(g)));
     }
-    for (long j = i + 1; j <= std::min(old_count, 10000L); ++j) {
+    for (long j = i + 1; j <= std::min(old_count, kMaxRemembered); ++j) {
         set(kRememberedSection, key("name_", j), "");
         set(kRememberedSection, key("connect_", j), "");
         set("instance", key("user_", j), "");

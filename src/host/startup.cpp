@@ -93,6 +93,10 @@ std::expected<StartupReport, std::string> startup(session::Globals& g, const fs:
     }
 
     load_into_globals(g, read_remembered_instances(g));
+    if (const long listed = listed_remembered_instances(g); listed > kMaxRemembered)
+        report.instances_problem = "the INI file lists " + std::to_string(listed) +
+                                   " remembered instances; only the first " +
+                                   std::to_string(kMaxRemembered) + " are read";
     ensure_help_file(dir / "Nuvra3.hlp");
     return report;
 }
