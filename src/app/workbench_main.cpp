@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
     }
     if (!started->demo_problem.empty())
         std::cerr << "nuvra-workbench: no demo server: " << started->demo_problem << '\n';
+    if (!started->instances_problem.empty())
+        std::cerr << "nuvra-workbench: " << started->instances_problem << '\n';
 
     nuvra::ui::headless::HeadlessWorkbench workbench(g, std::cout, {.help_directory = dirs.data});
     return workbench.run(std::cin, std::cerr);

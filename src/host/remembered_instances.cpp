@@ -1,7 +1,11 @@
 #include "host/remembered_instances.hpp"
 
-#include <algorithm>
+#include <sodium.h>
 
+#include <algorithm>
+#include <optional>
+
+#include "host/key_file.hpp"
 #include "host/scramble.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
@@ -15,32 +19,41 @@ std::string key_file(const session::Globals& g) { return g.g_directory_name + "n
 
 }  // namespace
 
+long listed_remembered_instances(const session::Globals& g) {
+    const auto count =
+        runtime::Double(runtime::ProfileString(g.ini_path(), kRememberedSection, "count", "0"));
+    return count && *count > 0 ? static_cast<long>(std::min(*count, 1e15)) : 0;
+}
+
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
     const std::string ini = g.ini_path();
-    const auto count =
-        runtime::Double(runtime::ProfileString(ini, kRememberedSection, "count", "0"));
-    const long n = count ? std::clamp(static_cast<long>(*count), 0L, 10000L) : 0;
+    const long n = std::min(listed_remembered_instances(g), kMaxRemembered);
     std::vector<RememberedInstance> list;
+    list.reserve(static_cast<std::size_t>(n));
+    // The key file is read once, at the first password there is.
+    std::optional<std::expected<FileKey, std::string>> file_key;
     for (long i = 1; i <= n; ++i) {
         RememberedInstance r;
         r.name = runtime::ProfileString(ini, kRememberedSection, key("name_", i), "");
         r.connect = runtime::ProfileString(ini, kRememberedSection, key("connect_", i), "");
         r.user = runtime::ProfileString(ini, "instance", key("user_", i), "");
         const std::string stored = runtime::ProfileString(ini, "instance", key("passwrd_", i), "");
-        r.password = unscramble(stored, g.scramble_code, key_file(g)).value_or("");
+        if (!stored.empty() && !file_key) file_key = load_key(key_file(g));
+        if (!stored.empty() && *file_key)
+            r.password = unscramble(stored, g.scramble_code, **file_key).value_or("");
         list.push_back(std::move(r));
     }
+    if (file_key && *file_key) sodium_memzero((*file_key)->data(), (*file_key)->size());
     return list;
 }
 
 bool write_remembered_instances(const session::Globals& g,
                                 const std::vector<RememberedInstance>& list) {
     const std::string ini = g.ini_path();
-    const auto old = runtime::Double(runtime::ProfileString(ini, kRememberedSection, "count", "0"));
-    const long old_count = old ? static_cast<long>(*old) : 0;
-    bool ok = true;
+    const long old_count = listed_remembered_instances(g);
+    std::vector<runtime::ProfileEntry> entries;
     auto set = [&](const char* section, const std::string& k, const std::string& v) {
-        ok = runtime::SetProfileString(ini, section, k, v) == 1 && ok;
+        entries.push_back({section, k, v});
     };
     long i = 0;
     for (const auto& r : list) {
@@ -51,14 +64,15 @@ bool write_remembered_instances(const session::Globals& g,
         set("instance", key("passwrd_", i),
             r.user.empty() ? std::string() : scramble(r.password, g.scramble_code, key_file(g)));
     }
-    for (long j = i + 1; j <= std::min(old_count, 10000L); ++j) {
+    for (long j = i + 1; j <= std::min(old_count, kMaxRemembered); ++j) {
         set(kRememberedSection, key("name_", j), "");
         set(kRememberedSection, key("connect_", j), "");
         set("instance", key("user_", j), "");
         set("instance", key("passwrd_", j), "");
     }
     set(kRememberedSection, "count", runtime::String(i));
-    return ok;
+    // One replacement of the file: a list of thousands is not written thousands of times.
+    return runtime::SetProfileStrings(ini, entries) == 1;
 }
 
 void load_into_globals(session::Globals& g, const std::vector<RememberedInstance>& list) {

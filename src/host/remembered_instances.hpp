@@ -12,6 +12,11 @@
 namespace nuvra::host {
 
 inline constexpr const char* kRememberedSection = "Remembered Instances";
+// More are not read (a damaged count must not make start-up endless); start-up says so.
+inline constexpr long kMaxRemembered = 10000;
+
+// The number of remembered instances the INI file lists ("count"), read or not.
+long listed_remembered_instances(const session::Globals& g);
 
 // Reads every remembered instance; a password that does not decrypt reads as "".
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g);

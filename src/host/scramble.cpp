@@ -52,6 +52,17 @@ std::string scramble(const std::string& text, const std::string& code,
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const std::filesystem::path& key_file) {
     if (value.empty()) return std::string();
+    if (!value.starts_with(kPrefix)) return std::nullopt;
+    auto file_key = load_key(key_file);
+    if (!file_key) return std::nullopt;
+    auto text = unscramble(value, code, *file_key);
+    sodium_memzero(file_key->data(), file_key->size());
+    return text;
+}
+
+std::optional<std::string> unscramble(const std::string& value, const std::string& code,
+                                      const FileKey& file_key) {
+    if (value.empty()) return std::string();
     if (!value.starts_with(kPrefix) || sodium_init() < 0) return std::nullopt;
     const std::string_view encoded = std::string_view(value).substr(kPrefix.size());
 
@@ -62,10 +73,7 @@ std::optional<std::string> unscramble(const std::string& value, const std::strin
         length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return std::nullopt;
 
-    auto file_key = load_key(key_file);
-    if (!file_key) return std::nullopt;
-    SubKey key = derive(*file_key, code);
-    sodium_memzero(file_key->data(), file_key->size());
+    SubKey key = derive(file_key, code);
 
     const std::size_t cipher_length = length - crypto_secretbox_NONCEBYTES;
     std::string text(cipher_length - crypto_secretbox_MACBYTES, '\0');

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "host/key_file.hpp"
+
 namespace nuvra::host {
 
 // The INI value for a password; "" for an empty password, and "" (nothing
@@ -17,5 +19,8 @@ std::string scramble(const std::string& text, const std::string& code,
 // key file). Never creates the key file.
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const std::filesystem::path& key_file);
+// The same under a key already read from the key file, for reading many values.
+std::optional<std::string> unscramble(const std::string& value, const std::string& code,
+                                      const FileKey& file_key);
 
 }  // namespace nuvra::host

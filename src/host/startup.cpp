@@ -99,6 +99,10 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
     }
 
     load_into_globals(g, read_remembered_instances(g));
+    if (const long listed = listed_remembered_instances(g); listed > kMaxRemembered)
+        report.instances_problem = "the INI file lists " + std::to_string(listed) +
+                                   " remembered instances; only the first " +
+                                   std::to_string(kMaxRemembered) + " are read";
     ensure_help_file(dirs.data / kHelpFileName);
     return report;
 }

@@ -21,7 +21,8 @@ struct StartupOptions {
 
 struct StartupReport {
     bool demo_created = false;
-    std::string demo_problem;  // why the demo server could not be made; start-up goes on
+    std::string demo_problem;       // why the demo server could not be made; start-up goes on
+    std::string instances_problem;  // remembered instances listed but not read
 };
 
 // Fills the globals from the directories. Fails (with a reason) only when the

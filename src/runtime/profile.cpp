@@ -7,31 +7,86 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/file_descriptor.hpp"
+#include "runtime/profile_leftovers.hpp"
 #include "runtime/profile_text.hpp"
 
 namespace nuvra::runtime {
 
 namespace {
 
-// The whole file; an empty text for a missing file, nullopt when it cannot be read.
-std::optional<std::string> read_file(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+// What tells one state of a file from another without reading it.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    long mtime_s, mtime_ns, ctime_s, ctime_ns;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identity_of(const struct stat& st) {
+    return {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+// Profiles parsed once and kept while their file stays as it was, as the
+// platform's profile cache does: a start-up that reads thousands of entries
+// parses the file once. Process-wide like the files themselves.
+class KeptProfiles {
+  public:
+    std::mutex mutex;
+
+    std::shared_ptr<ProfileText> find(const std::string& path, const FileIdentity& id) const {
+        const auto it = kept_.find(path);
+        return it != kept_.end() && it->second.id == id ? it->second.text : nullptr;
+    }
+    void keep(const std::string& path, const FileIdentity& id, std::shared_ptr<ProfileText> text) {
+        if (kept_.size() >= kMaxFiles && !kept_.contains(path)) kept_.clear();
+        kept_[path] = {id, std::move(text)};
+    }
+    void forget(const std::string& path) { kept_.erase(path); }
+
+  private:
+    static constexpr std::size_t kMaxFiles = 8;
+    struct Kept {
+        FileIdentity id;
+        std::shared_ptr<ProfileText> text;
+    };
+    std::unordered_map<std::string, Kept> kept_;
+};
+
+KeptProfiles& kept_profiles() {
+    static KeptProfiles kept;
+    return kept;
+}
+
+std::optional<std::string> read_all(int fd) {
     std::string bytes;
-    char buffer[8192];
+    char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
-        if (n == 0) break;
+        if (n == 0) return bytes;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    return bytes;
+}
+
+// The parsed text of the open file fd, kept or read now.
+std::shared_ptr<ProfileText> text_of(KeptProfiles& kept, const std::string& path, int fd,
+                                     const struct stat& st) {
+    if (auto text = kept.find(path, identity_of(st))) return text;
+    const auto bytes = read_all(fd);
+    if (!bytes) return nullptr;
+    auto text = std::make_shared<ProfileText>(*bytes);
+    kept.keep(path, identity_of(st), text);
+    return text;
 }
 
 bool write_all(int fd, const std::string& bytes) {
@@ -55,32 +110,57 @@ std::string target_of(const std::string& path) {
     return path;
 }
 
-// Writes bytes to a temporary file beside path and renames it over path, so a
-// reader sees either the old file or the new one, never part of one.
-bool replace_file(const std::string& path, const std::string& bytes) {
-    struct stat old {};
-    const bool existed = ::stat(path.c_str(), &old) == 0;
-    const mode_t mode = existed ? (old.st_mode & 07777) : 0600;
+// Made read-only by a person: no write bit at all, or none this process has.
+bool is_read_only(const std::string& file, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
 
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    FileDescriptor fd(::mkstemp(name.data()));  // created 0600
-    if (fd.get() < 0) return false;
-    temp = name.data();
+// Writes bytes to a temporary file beside file and renames it over file, so a
+// reader sees either the old file or the new one, never part of one. The new
+// file keeps the old one's mode, owner and group (the latter two where this
+// process may set them). Returns the new file's state.
+std::optional<struct stat> replace_file(const std::string& file, const std::string& bytes,
+                                        const struct stat& old) {
+    std::string temp = ProfileTempTemplate(file);
+    FileDescriptor fd(::mkstemp(temp.data()));  // created 0600
+    if (fd.get() < 0) return std::nullopt;
 
-    const bool written = ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes) &&
-                         ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
-    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const bool owned = old.st_uid == ::geteuid() && old.st_gid == ::getegid();
+    struct stat now {};
+    const bool written =
+        ::fchmod(fd.get(), old.st_mode & 07777) == 0 &&
+        (owned || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0 || errno == EPERM) &&
+        write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0 || ::fstat(fd.get(), &now) != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return std::nullopt;
     }
+    if (::close(fd.release()) != 0) return std::nullopt;
     // Make the rename itself durable.
-    const auto dir = std::filesystem::path(path).parent_path();
+    const auto dir = std::filesystem::path(file).parent_path();
     FileDescriptor dir_fd(
         ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
-    return true;
+    return now;
+}
+
+// Opens file (creating it empty when missing) and locks it. Writers replace
+// the file, so a lock taken on a file that was replaced meanwhile is given up
+// and taken again on the new one. Fills st with the locked file's state.
+std::optional<FileDescriptor> open_locked(const std::string& file, struct stat& st) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
+        if (fd.get() < 0) return std::nullopt;
+        int locked;
+        do locked = ::flock(fd.get(), LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat named {};
+        if (locked != 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        if (::stat(file.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino)
+            return std::optional<FileDescriptor>(std::in_place, fd.release());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -98,28 +178,54 @@ bool CreateEmptyFile(const std::string& path) {
 
 std::string ProfileString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& default_value) {
-    const auto bytes = read_file(path);
-    if (!bytes) return default_value;
-    return ProfileText(*bytes).get(section, key).value_or(default_value);
+    KeptProfiles& kept = kept_profiles();
+    std::lock_guard guard(kept.mutex);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return default_value;
+    auto text = kept.find(path, identity_of(st));
+    if (!text) {
+        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return default_value;
+        text = text_of(kept, path, fd.get(), st);
+        if (!text) return default_value;
+    }
+    return text->get(section, key).value_or(default_value);
 }
 
 int SetProfileString(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& value) {
-    const std::string file = target_of(path);
-    // Writers meet on a lock file beside the profile: the profile itself is
-    // replaced by each write, so a lock on it would not hold across writers.
-    FileDescriptor lock(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock.get() < 0) return -1;
-    int locked;
-    do locked = ::flock(lock.get(), LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) return -1;
+    return SetProfileStrings(path, {{section, key, value}});
+}
 
-    const auto bytes = read_file(file);
-    if (!bytes) return -1;
-    ProfileText text(*bytes);
-    if (!text.set(section, key, value)) return -1;
-    return replace_file(file, text.bytes()) ? 1 : -1;
+int SetProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
+    for (const auto& e : entries)
+        if (!ProfileText::acceptable(e.section, e.key, e.value)) return -1;
+    KeptProfiles& kept = kept_profiles();
+    std::lock_guard guard(kept.mutex);
+    const std::string file = target_of(path);
+    struct stat st {};
+    const auto fd = open_locked(file, st);
+    if (!fd || is_read_only(file, st)) return -1;
+    const auto text = text_of(kept, path, fd->get(), st);
+    if (!text) return -1;
+    bool changed = false;
+    for (const auto& e : entries) {
+        const auto edit = text->set(e.section, e.key, e.value);
+        if (edit == ProfileText::Edit::refused) {
+            kept.forget(path);  // may hold the entries set before this one
+            return -1;
+        }
+        changed = changed || edit == ProfileText::Edit::changed;
+    }
+    if (!changed) return 1;
+    RemoveProfileLeftovers(file);
+    const auto now = replace_file(file, text->bytes(), st);
+    if (!now) {
+        kept.forget(path);  // holds the write that did not happen
+        return -1;
+    }
+    kept.keep(path, identity_of(*now), text);
+    return 1;
 }
 
 }  // namespace nuvra::runtime

@@ -1,8 +1,10 @@
 #pragma once
 // Profile (INI) files as the platform reads and writes them. Section and key
 // names compare without regard to case; a write changes only its one entry and
-// keeps every other byte of the file.
+// keeps every other byte of the file. A file is parsed once and kept while its
+// size, times and inode stay the same.
 #include <string>
+#include <vector>
 
 namespace nuvra::runtime {
 
@@ -14,9 +16,19 @@ bool CreateEmptyFile(const std::string& path);
 std::string ProfileString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& default_value);
 // Writes section/key, creating the file, section or key as needed. The file is
-// replaced atomically under a lock: 1 on success, -1 on failure (the old file
+// replaced atomically under a lock on the file itself, keeping its mode, owner
+// and group; a hard link to it is not followed (the other name keeps the old
+// text). 1 on success, also when the value was there already (the file is then
+// not touched); -1 on failure, for a file made read-only too (the old file
 // then stays whole).
 int SetProfileString(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& value);
+
+struct ProfileEntry {
+    std::string section, key, value;
+};
+// Writes several entries as SetProfileString would, in one replacement of the
+// file: all of them or, on failure (-1), none.
+int SetProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries);
 
 }  // namespace nuvra::runtime

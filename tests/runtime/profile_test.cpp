@@ -11,43 +11,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "temp_dir.hpp"
+#include "profile_fixture.hpp"
 
 namespace nuvra::runtime {
 namespace {
-
-namespace fs = std::filesystem;
-
-class ProfileTest : public ::testing::Test {
-  protected:
-    void SetUp() override { ini = (dir / "nuvra.ini").string(); }
-
-    void write(const std::string& bytes) { std::ofstream(ini, std::ios::binary) << bytes; }
-    std::string read() const {
-        std::ifstream in(ini, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static unsigned mode_of(const std::string& path) {
-        struct stat st {};
-        EXPECT_EQ(::stat(path.c_str(), &st), 0);
-        return st.st_mode & 0777;
-    }
-    // Files in the directory other than the profile and its lock file.
-    std::vector<std::string> strays() const {
-        std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            const auto name = entry.path().filename().string();
-            if (name != "nuvra.ini" && name != "nuvra.ini.lock") out.push_back(name);
-        }
-        return out;
-    }
-
-    nuvra::test::TempDir temp{"profile"};
-    fs::path dir = temp.path();
-    std::string ini;
-};
 
 const std::string kSample =
     "; remembered logons\r\n"

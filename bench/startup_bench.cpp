@@ -1,0 +1,167 @@
+// Start-up (the host reads its directory and the Connect dialog opens) and a
+// whole logon, as the number of remembered instances and the size of the INI
+// file grow. Each run starts from a freshly written INI file, as a new program
+// would find it, and the ratios to the smallest case are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "bench_server.hpp"
+#include "host/scramble.hpp"
+#include "host/startup.hpp"
+#include "host/workbench_host.hpp"
+#include "logon/w_logon.hpp"
+#include "runtime/scripted_services.hpp"
+
+namespace {
+
+using namespace nuvra;
+namespace fs = std::filesystem;
+
+bench::BenchServer& server() {
+    static bench::BenchServer s("bench");
+    return s;
+}
+fs::path directory() { return server().servers.parent_path(); }
+
+class QuietUi : public host::HostUi {
+  public:
+    std::string choose_upgrade() override { return ""; }
+    void install_progress(const std::string&) override {}
+    void show_connection_list(const std::vector<host::ConnectionRow>&) override {}
+    void close_connection_list() override {}
+    void menu_status(const host::MenuState&) override {}
+    std::optional<std::vector<host::RememberedInstance>> edit_instances(
+        const std::vector<host::RememberedInstance>&) override {
+        return std::nullopt;
+    }
+    void show_help_topic(const std::string&, const std::string&) override {}
+};
+
+// An INI file as a person has it after logging on to instance 1 with the
+// password remembered: `instances` remembered instances (each with a user and
+// an encrypted password), then unrelated sections up to `size` bytes.
+std::string ini_text(long instances, std::size_t size) {
+    const std::string password = host::scramble("WB_pw", "VKMP", directory() / "nuvra.key");
+    std::string names = "[Remembered Instances]\r\ncount=" + std::to_string(instances) + "\r\n";
+    std::string users = "[instance]\r\n";
+    for (long i = 1; i <= instances; ++i) {
+        const std::string n = std::to_string(i);
+        names += "name_" + n + "=Instance " + n + "\r\nconnect_" + n + "=bench\r\n";
+        users += "user_" + n + "=WB\r\npasswrd_" + n + "=" + password + "\r\n";
+    }
+    std::string text =
+        "[Settings]\r\nscramble_code=VKMP\r\n[Demo]\r\ncreated=1\r\n"
+        "[Logon]\r\nDataBase=Instance 1\r\nServerString=bench\r\norawin=O73\r\n" +
+        names + users;
+    for (long s = 1; text.size() < size; ++s) {
+        text += "[Tool " + std::to_string(s) + "]\r\n";
+        for (int k = 1; k <= 20; ++k)
+            text += "setting_" + std::to_string(k) + "=some value of a tool's own\r\n";
+    }
+    return text;
+}
+
+// Puts the INI text in place as a new file, so nothing read before is reused.
+void place(const std::string& text) {
+    const fs::path ini = directory() / "nuvra.ini", temp = directory() / "nuvra.ini.bench";
+    std::ofstream(temp, std::ios::binary) << text;
+    fs::rename(temp, ini);
+}
+
+// One start: returns false when something did not work.
+bool start_and_maybe_log_on(bool log_on, long instances) {
+    session::Globals g;
+    if (!host::startup(g, directory()) || g.g_instance_nbr != instances) return false;
+    runtime::ScriptedServices services;
+    QuietUi ui;
+    host::WorkbenchHost host(g, services, ui);
+    logon::w_logon w(session::Environment{g, host, services});
+    w.open();
+    if (w.sle_usrid.text() != "WB" || w.sle_passwd.text() != "WB_pw") return false;
+    if (!log_on) return true;
+    w.cb_ok_clicked();
+    const bool ok = w.result() == 1.0;
+    if (ok) g.g_connection_array.at(1).t_sqlca->Disconnect();
+    return ok;
+}
+
+void run(benchmark::State& state, bool log_on, long instances, std::size_t size) {
+    const std::string text = ini_text(instances, size);
+    for (auto _ : state) {
+        state.PauseTiming();
+        place(text);
+        state.ResumeTiming();
+        if (!start_and_maybe_log_on(log_on, instances)) state.SkipWithError("the start failed");
+    }
+    state.counters["ini_kb"] = static_cast<double>(text.size()) / 1024;
+}
+
+void BM_StartupByInstances(benchmark::State& state) { run(state, false, state.range(0), 0); }
+void BM_LogonByInstances(benchmark::State& state) { run(state, true, state.range(0), 0); }
+void BM_StartupByIniKb(benchmark::State& state) {
+    run(state, false, 1, static_cast<std::size_t>(state.range(0)) * 1024);
+}
+void BM_LogonByIniKb(benchmark::State& state) {
+    run(state, true, 1, static_cast<std::size_t>(state.range(0)) * 1024);
+}
+
+BENCHMARK(BM_StartupByInstances)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogonByInstances)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupByIniKb)->Arg(2)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogonByIniKb)->Arg(2)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
+
+// Prints each case's real and CPU time as a ratio to the first case of its family.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.benchmark_name();
+            const std::string family = name.substr(0, name.find('/'));
+            auto& first =
+                firsts_.try_emplace(family, run.GetAdjustedRealTime(), run.GetAdjustedCPUTime())
+                    .first->second;
+            lines_.push_back(name + ": real x" + fmt(run.GetAdjustedRealTime() / first.first) +
+                             ", CPU x" + fmt(run.GetAdjustedCPUTime() / first.second));
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::cout << "\nRatios to the smallest case of each family:\n";
+        for (const auto& line : lines_) std::cout << "  " << line << '\n';
+    }
+
+  private:
+    static std::string fmt(double x) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.2f", x);
+        return buffer;
+    }
+    std::map<std::string, std::pair<double, double>> firsts_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
