@@ -75,6 +75,8 @@ class LocalServerAdmin {
                int* changes = nullptr);
     Result in_transaction(const std::function<Result()>& work);
     Result require_account(const std::string& account);
+    Result make_user_table();
+    Result keep_unknown_account_hash(const std::string& like, HashStrength strength);
 
     SqliteDb db_;
     std::filesystem::path file_;
