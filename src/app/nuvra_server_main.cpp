@@ -1,7 +1,4 @@
 // nuvra-server: creates and administers local servers.
-#include <termios.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -9,6 +6,8 @@
 #include <vector>
 
 #include "db/local/local_server_admin.hpp"
+#include "password_input.hpp"
+#include "server_sql.hpp"
 
 namespace {
 
@@ -33,6 +32,9 @@ Commands:
   register-user SERVER CONNECT_USER ID [--osuser PATTERN]
   set-parameter SERVER NAME VALUE|--null
   show SERVER
+  sql SERVER USER         log on as USER (the password as for add-account) and run the
+                          statements that follow on standard input, each ending with ";"
+                          or a line "/"; exit 1 when one of them failed
 )";
 
 int fail(const std::string& message) {
@@ -45,35 +47,6 @@ std::optional<long> number(const std::string& text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-// From a terminal: asked for twice without echo. Otherwise the first line.
-std::optional<std::string> read_password() {
-    const bool tty = isatty(STDIN_FILENO);
-    termios saved{};
-    auto ask = [&](const char* prompt) -> std::optional<std::string> {
-        std::string line;
-        if (tty) {
-            std::cerr << prompt << std::flush;
-            tcgetattr(STDIN_FILENO, &saved);
-            termios quiet = saved;
-            quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-            tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-        }
-        const bool ok = static_cast<bool>(std::getline(std::cin, line));
-        if (tty) {
-            tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-            std::cerr << '\n';
-        }
-        if (!ok) return std::nullopt;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
-    };
-    auto first = ask("Password: ");
-    if (!first || !tty) return first;
-    auto again = ask("Password again: ");
-    if (!again || *again != *first) return std::nullopt;
-    return first;
 }
 
 int run(std::vector<std::string> args) {
@@ -120,6 +93,12 @@ int run(std::vector<std::string> args) {
         return 0;
     }
 
+    if (command == "sql" && need(1)) {
+        const auto password = nuvra::app::read_password(false);
+        if (!password) return fail("no password given");
+        return nuvra::app::run_sql_session(dir, server, rest[0], *password, std::cin, std::cout,
+                                           std::cerr);
+    }
     auto admin = LocalServerAdmin::open(dir, server);
     if (!admin) return fail(admin.error());
     if (command == "add-account" && (need(1) || need(3))) {
@@ -133,7 +112,7 @@ int run(std::vector<std::string> args) {
             else if (rest[2] != "interactive")
                 return fail("unknown strength " + rest[2]);
         }
-        const auto password = read_password();
+        const auto password = nuvra::app::read_password(true);
         if (!password) return fail("no password given (or the two did not match)");
         return done(admin->add_account(rest[0], *password, strength));
     }

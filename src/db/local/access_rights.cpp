@@ -169,6 +169,8 @@ int AccessCheck::decide(int action, const std::string& a_in, const std::string& 
                 }
                 return deny(ora::table_not_found());
             }
+            // A common table expression is named without a column too.
+            if (b.empty() && !rights_.owners.contains(a)) return SQLITE_OK;
             return object(a, "SELECT", Use::read);
         }
         case SQLITE_INSERT:

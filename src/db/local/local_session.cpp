@@ -411,7 +411,9 @@ int LocalSession::authorize(void* self, int action, const char* a, const char* b
 
 DbError LocalSession::error_from_sqlite(int rc) {
     const std::string message = db_ ? sqlite3_errmsg(db_.get()) : std::string();
-    if (rc == SQLITE_AUTH) return access_.denied().value_or(ora::insufficient_privileges());
+    // A refusal also shows as a failed virtual table or function.
+    if (!trusted_ && access_.denied()) return *access_.denied();
+    if (rc == SQLITE_AUTH) return ora::insufficient_privileges();
     if (rc == SQLITE_INTERRUPT)
         return timed_out_ ? ora::call_limit_exceeded() : ora::user_cancel();
     if (rc == SQLITE_TOOBIG) return ora::value_too_large();

@@ -63,7 +63,8 @@ class LocalSession final : public Session {
     // Each text is translated once per session.
     std::unordered_map<std::string, Statement> translations_;
     bool trusted_ = true;  // the engine's own statements pass the authorizer
-    std::chrono::milliseconds call_limit_{std::chrono::seconds(30)};
+    // Shorter than the others' busy time-out, so that a long writer fails first.
+    std::chrono::milliseconds call_limit_{std::chrono::seconds(4)};
     std::optional<std::chrono::steady_clock::time_point> deadline_;  // of the running statement
     bool timed_out_ = false;
 };
