@@ -210,6 +210,8 @@ int AccessCheck::decide(int action, const std::string& a_in, const std::string& 
             ddl_ = true;
             changes_.push_back({a, false});
             return SQLITE_OK;
+        case SQLITE_REINDEX:  // the filling of an index being made
+            return ddl_ ? SQLITE_OK : deny(ora::insufficient_privileges());
         case SQLITE_ALTER_TABLE:
             if (reserved(b)) return deny(ora::insufficient_privileges());
             return object(b, "ALTER", Use::alter);

@@ -255,6 +255,24 @@ LocalServerAdmin::Result LocalServerAdmin::grant_view(const std::string& account
                {upper(account), std::string(v->key)});
 }
 
+LocalServerAdmin::Result LocalServerAdmin::grant_object(const std::string& grantee,
+                                                        const std::string& privilege,
+                                                        const std::string& object) {
+    const std::string what = upper(privilege);
+    if (what != "SELECT" && what != "INSERT" && what != "UPDATE" && what != "DELETE" &&
+        what != "ALTER" && what != "INDEX" && what != "ALL")
+        return std::unexpected("unknown object privilege '" + privilege + "'");
+    if (upper(grantee) != "PUBLIC")
+        if (auto r = require_account(grantee); !r) return r;
+    auto exists = prepare(db_.get(), "SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE");
+    if (!exists) return std::unexpected(sqlite_error(db_.get()));
+    bind_text(exists.get(), 1, object);
+    if (sqlite3_step(exists.get()) != SQLITE_ROW || is_engine_object(object))
+        return std::unexpected("no table or view '" + object + "'");
+    return run("INSERT OR IGNORE INTO srv_object_grant (object, grantee, privilege) VALUES (?, ?, ?)",
+               {object, upper(grantee), what});
+}
+
 LocalServerAdmin::Result LocalServerAdmin::install_objects(const std::string& version,
                                                            const std::string& base_version) {
     if (!printable(version) || !printable(base_version))

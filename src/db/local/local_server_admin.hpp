@@ -47,6 +47,11 @@ class LocalServerAdmin {
     Result revoke_view(const std::string& account, const std::string& view);
     Result grant_view(const std::string& account, const std::string& view);
 
+    // An object privilege (SELECT, INSERT, UPDATE, DELETE, ALTER, INDEX or
+    // ALL) on a table or view, for an account or PUBLIC.
+    Result grant_object(const std::string& grantee, const std::string& privilege,
+                        const std::string& object);
+
     // Tables "nuvra_version_<version>" and "nuvra_base_version_<base>", the
     // table nuvra_user, and the public synonyms NUVRA_VERSION and
     // NUVRA_BASE_VERSION naming exactly those two tables.
