@@ -30,8 +30,7 @@ bool returns_rows(const std::string& sql) {
 }
 
 // Runs one statement; false when the server refused it.
-bool run_one(db::Session& session, const std::string& sql, std::ostream& out,
-             std::ostream& err) {
+bool run_one(db::Session& session, const std::string& sql, std::ostream& out, std::ostream& err) {
     if (returns_rows(sql)) {
         auto rows = session.query(sql, {}, std::numeric_limits<std::size_t>::max());
         if (!rows) {

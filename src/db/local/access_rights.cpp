@@ -51,8 +51,7 @@ std::expected<void, DbError> each_row(sqlite3* db, const char* sql, const std::s
 
 }  // namespace
 
-std::expected<AccountRights, DbError> load_account_rights(sqlite3* db,
-                                                          const std::string& account) {
+std::expected<AccountRights, DbError> load_account_rights(sqlite3* db, const std::string& account) {
     AccountRights r;
     r.account = account;
     auto done = each_row(db, "SELECT role FROM srv_role_grant WHERE account = ?", account,

@@ -19,9 +19,10 @@ namespace nuvra::db {
 struct AccountRights {
     std::string account;
     bool dba = false;
-    bool resource = false;                           // may create tables, views and indexes
-    std::set<std::string> revoked_views;             // keys of unreadable dictionary views
-    std::map<std::string, std::string> owners;       // lower-case object name -> owner ("" the administrator)
+    bool resource = false;                // may create tables, views and indexes
+    std::set<std::string> revoked_views;  // keys of unreadable dictionary views
+    std::map<std::string, std::string>
+        owners;  // lower-case object name -> owner ("" the administrator)
     std::set<std::pair<std::string, std::string>> grants;  // (lower-case object, privilege)
 };
 

@@ -46,9 +46,9 @@ const DictionaryView* find_dictionary_view(std::string_view oracle_name) {
 }
 
 const DictionaryView* find_dictionary_view_by_sqlite_name(std::string_view sqlite_name) {
-    const std::string name = upper(sqlite_name);
+    // Asked for every name SQLite resolves: compared in place.
     for (const auto& view : kViews)
-        if (upper(view.sqlite_name) == name) return &view;
+        if (same_name(view.sqlite_name, sqlite_name)) return &view;
     return nullptr;
 }
 

@@ -4,9 +4,9 @@
 
 #include "db/local/local_server_file.hpp"
 #include "db/local/local_session.hpp"
-#include "db/oracle_errors.hpp"
 #include "db/local/password_hash.hpp"
 #include "db/local/servers_directory.hpp"
+#include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
 
 namespace nuvra::db {

@@ -76,8 +76,7 @@ std::expected<LocalServerAdmin, std::string> LocalServerAdmin::create(
     std::filesystem::remove(temp, ec);
     // The file holds password hashes: its owner's alone whatever the umask.
     // SQLite gives its WAL and shared-memory files the same mode.
-    if (const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        fd >= 0)
+    if (const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); fd >= 0)
         ::close(fd);
     else
         return std::unexpected("cannot create " + file.string() + ": " + std::strerror(errno));
@@ -269,8 +268,9 @@ LocalServerAdmin::Result LocalServerAdmin::grant_object(const std::string& grant
     bind_text(exists.get(), 1, object);
     if (sqlite3_step(exists.get()) != SQLITE_ROW || is_engine_object(object))
         return std::unexpected("no table or view '" + object + "'");
-    return run("INSERT OR IGNORE INTO srv_object_grant (object, grantee, privilege) VALUES (?, ?, ?)",
-               {object, upper(grantee), what});
+    return run(
+        "INSERT OR IGNORE INTO srv_object_grant (object, grantee, privilege) VALUES (?, ?, ?)",
+        {object, upper(grantee), what});
 }
 
 LocalServerAdmin::Result LocalServerAdmin::install_objects(const std::string& version,

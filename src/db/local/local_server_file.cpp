@@ -41,14 +41,13 @@ bool exec(sqlite3* db, const std::string& sql) {
 // Brings a format-1 file to the current format in one transaction.
 bool upgrade_from_format_1(sqlite3* db) {
     if (!exec(db, "BEGIN IMMEDIATE")) return false;
-    const bool done =
-        exec(db, std::string(kFormat2Tables)) &&
-        exec(db, "ALTER TABLE srv_session ADD COLUMN process TEXT") &&
-        (!prepare(db, "SELECT 1 FROM nuvra_user LIMIT 0") ||
-         exec(db, std::string(registered_user_index_sql()))) &&
-        exec(db, "UPDATE srv_meta SET value = '" + format_text(kFormat) +
-                     "' WHERE key = 'format'") &&
-        exec(db, "COMMIT");
+    const bool done = exec(db, std::string(kFormat2Tables)) &&
+                      exec(db, "ALTER TABLE srv_session ADD COLUMN process TEXT") &&
+                      (!prepare(db, "SELECT 1 FROM nuvra_user LIMIT 0") ||
+                       exec(db, std::string(registered_user_index_sql()))) &&
+                      exec(db, "UPDATE srv_meta SET value = '" + format_text(kFormat) +
+                                   "' WHERE key = 'format'") &&
+                      exec(db, "COMMIT");
     if (!done) exec(db, "ROLLBACK");
     return done;
 }
@@ -118,8 +117,8 @@ CREATE VIEW dual AS SELECT 'X' AS dummy;
 }
 
 bool is_engine_object(std::string_view name) {
-    const std::string n = upper(name);
-    return n.starts_with("SRV_") || n == "DUAL" || n == "SQLITE_SEQUENCE" ||
+    return name_starts_with(name, "srv_") || same_name(name, "dual") ||
+           same_name(name, "sqlite_sequence") ||
            find_dictionary_view_by_sqlite_name(name) != nullptr;
 }
 

@@ -16,10 +16,10 @@
 namespace nuvra::db {
 namespace {
 
-constexpr int kLargestValue = 16 * 1024 * 1024;     // bytes of one text, blob or row
-constexpr int kLongestStatement = 1024 * 1024;      // bytes of one statement's text
-constexpr int kProgressSteps = 10000;               // virtual machine steps between clock checks
-constexpr std::size_t kKeptTranslations = 256;      // translated texts kept per session
+constexpr int kLargestValue = 16 * 1024 * 1024;  // bytes of one text, blob or row
+constexpr int kLongestStatement = 1024 * 1024;   // bytes of one statement's text
+constexpr int kProgressSteps = 10000;            // virtual machine steps between clock checks
+constexpr std::size_t kKeptTranslations = 256;   // translated texts kept per session
 
 std::string os_user() {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
@@ -208,7 +208,7 @@ std::expected<std::vector<Row>, DbError> LocalSession::run(const std::string& sq
         if (auto done = run_command(**statement); !done) return std::unexpected(done.error());
         return std::vector<Row>{};
     }
-    if (auto rights = refresh_rights(); !rights) return std::unexpected(rights.error());
+    if (auto rights = refresh_rights(false); !rights) return std::unexpected(rights.error());
 
     sqlite3* db = db_.get();
     access_.begin();
@@ -223,27 +223,52 @@ std::expected<std::vector<Row>, DbError> LocalSession::run(const std::string& sq
         }
     } restore{*this};
 
-    SqliteStmt stmt = prepare(db, (*statement)->sqlite_sql);
-    if (!stmt) {
+    // Rights are read again when the server file changed since they were
+    // read. A query learns that from its own read; anything else looks first.
+    SqliteStmt stmt;
+    int first = SQLITE_OK;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        access_.begin();
+        stmt = prepare(db, (*statement)->sqlite_sql);
+        auto refused = stmt ? access_.after_prepare() : std::nullopt;
         const int rc = sqlite3_errcode(db);
-        if (rc == SQLITE_OK) return std::unexpected(ora::invalid_statement());  // only comments
-        return std::unexpected(error_from_sqlite(rc));
+        if (!stmt || refused) {
+            // A refusal may rest on rights taken away since: look again.
+            if (attempt == 0 && (refused || access_.denied())) {
+                auto reread = refresh_rights(true);
+                if (!reread) return std::unexpected(reread.error());
+                if (*reread) continue;
+            }
+            if (refused) return std::unexpected(*refused);
+            if (rc == SQLITE_OK) return std::unexpected(ora::invalid_statement());  // only comments
+            return std::unexpected(error_from_sqlite(rc));
+        }
+        const auto wanted = static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt.get()));
+        if (binds.size() < wanted) return std::unexpected(ora::not_all_bound());
+        if (binds.size() > wanted) return std::unexpected(ora::illegal_variable());
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            bind_value(stmt.get(), static_cast<int>(i + 1), binds[i]);
+        if (!sqlite3_stmt_readonly(stmt.get())) {
+            auto reread = refresh_rights(true);
+            if (!reread) return std::unexpected(reread.error());
+            if (*reread && attempt == 0) continue;
+            break;
+        }
+        first = sqlite3_step(stmt.get());
+        if (seen_version() == rights_version_ || attempt == 1) break;
+        stmt.reset();
+        if (auto reread = refresh_rights(false); !reread) return std::unexpected(reread.error());
+        first = SQLITE_OK;
     }
-    if (auto refused = access_.after_prepare()) return std::unexpected(*refused);
-    const auto wanted = static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt.get()));
-    if (binds.size() < wanted) return std::unexpected(ora::not_all_bound());
-    if (binds.size() > wanted) return std::unexpected(ora::illegal_variable());
-    for (std::size_t i = 0; i < binds.size(); ++i)
-        bind_value(stmt.get(), static_cast<int>(i + 1), binds[i]);
 
-    if (access_.changes().empty()) return step_all(stmt.get(), max_rows, changes);
+    if (access_.changes().empty()) return step_all(stmt.get(), max_rows, changes, first);
     // A statement that makes or drops objects and the record of their owners
     // stand or fall together.
     trusted_ = true;
     if (sqlite3_exec(db, "SAVEPOINT nuvra_objects", nullptr, nullptr, nullptr) != SQLITE_OK)
         return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
     trusted_ = false;
-    auto rows = step_all(stmt.get(), max_rows, changes);
+    auto rows = step_all(stmt.get(), max_rows, changes, first);
     stmt.reset();
     std::expected<void, DbError> recorded;
     if (rows) recorded = record_changes();
@@ -257,14 +282,14 @@ std::expected<std::vector<Row>, DbError> LocalSession::run(const std::string& sq
 }
 
 std::expected<std::vector<Row>, DbError> LocalSession::step_all(sqlite3_stmt* stmt,
-                                                                std::size_t max_rows,
-                                                                long* changes) {
+                                                                std::size_t max_rows, long* changes,
+                                                                int first) {
     sqlite3* db = db_.get();
     const auto before = sqlite3_total_changes64(db);
     std::vector<Row> rows;
     const int columns = sqlite3_column_count(stmt);
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
+    for (int rc = first;; rc = SQLITE_OK) {
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) return std::unexpected(error_from_sqlite(rc));
         if (changes) continue;  // a statement: run it to its end
@@ -315,19 +340,30 @@ std::expected<void, DbError> LocalSession::record_changes() {
     return {};
 }
 
-std::expected<void, DbError> LocalSession::refresh_rights() {
+std::int64_t LocalSession::seen_version() {
+    unsigned version = 0;
+    sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+std::expected<bool, DbError> LocalSession::refresh_rights(bool look) {
     Trusted trusted(trusted_);
-    std::int64_t version = -1;
-    if (data_version_ && sqlite3_step(data_version_.get()) == SQLITE_ROW)
-        version = sqlite3_column_int64(data_version_.get(), 0);
-    if (data_version_) sqlite3_reset(data_version_.get());
-    if (!rights_stale_ && version >= 0 && version == rights_version_) return {};
-    auto rights = load_account_rights(db_.get(), context_.username);
+    sqlite3* db = db_.get();
+    if (look && data_version_) {  // a read of the file as it is now
+        sqlite3_step(data_version_.get());
+        sqlite3_reset(data_version_.get());
+    }
+    if (!rights_stale_ && seen_version() == rights_version_) return false;
+    // Read in one transaction, so that the version is the one they were read at.
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    auto rights = load_account_rights(db, context_.username);
+    const auto version = seen_version();
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (!rights) return std::unexpected(rights.error());
     access_.set_rights(std::move(*rights));
     rights_version_ = version;
     rights_stale_ = false;
-    return {};
+    return true;
 }
 
 int LocalSession::progress(void* self) {
@@ -351,7 +387,7 @@ std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
         case StatementKind::sqlite:
             return std::unexpected(ora::invalid_statement());
     }
-    if (auto rights = refresh_rights(); !rights) return std::unexpected(rights.error());
+    if (auto rights = refresh_rights(true); !rights) return std::unexpected(rights.error());
     if (!access_.rights().dba) return std::unexpected(ora::insufficient_privileges());
     Trusted trusted(trusted_);
     SqliteStmt stmt;
@@ -414,8 +450,7 @@ DbError LocalSession::error_from_sqlite(int rc) {
     // A refusal also shows as a failed virtual table or function.
     if (!trusted_ && access_.denied()) return *access_.denied();
     if (rc == SQLITE_AUTH) return ora::insufficient_privileges();
-    if (rc == SQLITE_INTERRUPT)
-        return timed_out_ ? ora::call_limit_exceeded() : ora::user_cancel();
+    if (rc == SQLITE_INTERRUPT) return timed_out_ ? ora::call_limit_exceeded() : ora::user_cancel();
     if (rc == SQLITE_TOOBIG) return ora::value_too_large();
     if (message.starts_with("ORA-")) {
         long code = 0;

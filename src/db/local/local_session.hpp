@@ -44,12 +44,15 @@ class LocalSession final : public Session {
                                                  const std::vector<Value>& binds,
                                                  std::size_t max_rows, long* changes);
     std::expected<const Statement*, DbError> translated(const std::string& sql);
+    // `first` is the result of a step already taken, or SQLITE_OK.
     std::expected<std::vector<Row>, DbError> step_all(sqlite3_stmt* stmt, std::size_t max_rows,
-                                                      long* changes);
+                                                      long* changes, int first);
     std::expected<void, DbError> record_changes();
     std::expected<void, DbError> run_command(const Statement& statement);
     std::expected<void, DbError> remember_settings(const Statement& statement);
-    std::expected<void, DbError> refresh_rights();
+    // True when the rights were read again; `look` reads the file first.
+    std::expected<bool, DbError> refresh_rights(bool look);
+    std::int64_t seen_version();
     void end_dead_sessions();
     static int progress(void* self);
     DbError error_from_sqlite(int rc);
@@ -57,8 +60,8 @@ class LocalSession final : public Session {
     SqliteDb db_;
     SessionContext context_;
     AccessCheck access_;
-    SqliteStmt data_version_;          // PRAGMA data_version: moves when others commit
-    std::int64_t rights_version_ = -1;  // the data version the rights were read at
+    SqliteStmt data_version_;           // PRAGMA data_version: a read of the file
+    std::int64_t rights_version_ = -1;  // the file's data version the rights were read at
     bool rights_stale_ = true;          // this session changed objects since
     // Each text is translated once per session.
     std::unordered_map<std::string, Statement> translations_;

@@ -44,8 +44,7 @@ std::filesystem::path temporary_server_file(const std::filesystem::path& file) {
 
 void clear_dead_litter(const std::filesystem::path& dir) {
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const long pid = writer_of(it->path().filename().native());
         if (pid != 0 && !process_alive(pid)) {
             std::error_code ignored;
