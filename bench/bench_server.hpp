@@ -1,6 +1,8 @@
 #pragma once
-// The local server the benchmarks run on: a workbench user "WB" (password
-// "WB_pw") who is registered and holds NUVRA_USER, and the workbench's objects.
+// The local server the benchmarks run on: workbench users "WB" (password
+// "WB_pw", hashed at the minimum strength) and "WBI" (password "WBI_pw", at
+// the strength real accounts get), both registered and holding NUVRA_USER,
+// and the workbench's objects.
 #include <optional>
 #include <string>
 
@@ -19,6 +21,9 @@ struct BenchServer {
         admin->grant_role("WB", "NUVRA_USER");
         admin->install_objects("3.1", "3.0");
         admin->register_user("WB", std::nullopt, 7);
+        admin->add_account("WBI", "WBI_pw", db::HashStrength::interactive);
+        admin->grant_role("WBI", "NUVRA_USER");
+        admin->register_user("WBI", std::nullopt, 8);
     }
 };
 

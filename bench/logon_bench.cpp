@@ -38,8 +38,18 @@ const Statement kStatements[] = {
     {q::multiblock_read_count, 2}, {q::workbench_role, 2},
 };
 
+// Argument 0: the account hashed at the minimum strength; 1: at the strength
+// real accounts get, where the password check is most of a logon.
+const char* account(const benchmark::State& state) { return state.range(0) ? "WBI" : "WB"; }
+
+void label(benchmark::State& state) {
+    state.SetLabel(state.range(0) ? "interactive hash" : "minimum hash");
+}
+
 void BM_LogonThroughTheDialog(benchmark::State& state) {
     const auto& servers = server().servers;
+    const std::string user = account(state);
+    label(state);
     for (auto _ : state) {
         session::Globals g;
         g.g_directory_name = servers.parent_path().string() + "/";
@@ -51,25 +61,28 @@ void BM_LogonThroughTheDialog(benchmark::State& state) {
         logon::w_logon w(session::Environment{g, host, services});
         w.open();
         w.sle_server.set_text("bench");
-        w.sle_usrid.set_text("WB");
-        w.sle_passwd.set_text("WB_pw");
+        w.sle_usrid.set_text(user);
+        w.sle_passwd.set_text(user + "_pw");
         w.cb_ok_clicked();
         if (w.result() != 1.0) state.SkipWithError("the logon did not close with 1");
         g.g_connection_array.at(1).t_sqlca->Disconnect();
     }
 }
-BENCHMARK(BM_LogonThroughTheDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogonThroughTheDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SameServerWorkDirectly(benchmark::State& state) {
     const auto& servers = server().servers;
+    const std::string user = account(state);
+    label(state);
     db::InterfaceRegistry registry(servers);
     for (auto _ : state) {
         db::Transaction t(registry);
         t.DBMS = "O73";
         t.ServerName = "@bench";
-        t.LogID = "WB";
-        t.LogPass = "WB_pw";
+        t.LogID = user;
+        t.LogPass = user + "_pw";
         t.Connect();
+        if (t.SQLCode != 0) return state.SkipWithError(t.SQLErrText.c_str());
         std::string a, b, c, d, session_id;
         for (const auto& s : kStatements) {
             if (s.columns == 4) t.SelectInto(s.sql, {&a, &b, &session_id, &d});
@@ -79,12 +92,13 @@ void BM_SameServerWorkDirectly(benchmark::State& state) {
         }
         std::optional<long> id;
         t.SelectInto(q::registered_user, {session_id}, {&id});
+        if (t.SQLCode != 0) state.SkipWithError(t.SQLErrText.c_str());
         t.ExecuteImmediate(q::timed_statistics);
         if (t.SQLCode != 0) state.SkipWithError(t.SQLErrText.c_str());
         t.Disconnect();
     }
 }
-BENCHMARK(BM_SameServerWorkDirectly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameServerWorkDirectly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,4 @@
 // nuvra-server: creates and administers local servers.
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -17,7 +14,9 @@
 #include "db/local/local_server_admin.hpp"
 #include "db/local/local_server_file.hpp"
 #include "nuvra_version.hpp"
+#include "password_input.hpp"
 #include "runtime/workbench_dirs.hpp"
+#include "server_sql.hpp"
 
 namespace {
 
@@ -69,35 +68,6 @@ std::optional<long> number(const std::string& text) {
     return value;
 }
 
-// From a terminal: asked for twice without echo. Otherwise the first line.
-std::optional<std::string> read_password() {
-    const bool tty = isatty(STDIN_FILENO);
-    termios saved{};
-    auto ask = [&](const char* prompt) -> std::optional<std::string> {
-        std::string line;
-        if (tty) {
-            std::cerr << prompt << std::flush;
-            tcgetattr(STDIN_FILENO, &saved);
-            termios quiet = saved;
-            quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-            tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-        }
-        const bool ok = static_cast<bool>(std::getline(std::cin, line));
-        if (tty) {
-            tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-            std::cerr << '\n';
-        }
-        if (!ok) return std::nullopt;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
-    };
-    auto first = ask("Password: ");
-    if (!first || !tty) return first;
-    auto again = ask("Password again: ");
-    if (!again || *again != *first) return std::nullopt;
-    return first;
-}
-
 int done(const LocalServerAdmin::Result& result) {
     return result ? kDone : failure(result.error());
 }
@@ -125,7 +95,7 @@ int with_password(const Call& call, LocalServerAdmin::Result (LocalServerAdmin::
     if (!hash_strength) return usage_error("unknown strength " + *call.line.last("--strength"));
     auto admin = LocalServerAdmin::open(call.dir, call.operands[0]);
     if (!admin) return failure(admin.error());
-    const auto password = read_password();
+    const auto password = nuvra::app::read_password(true);
     if (!password) return failure("no password given (or the two did not match)");
     return done(((*admin).*store)(call.operands[1], *password, *hash_strength));
 }
@@ -180,6 +150,13 @@ int set_parameter(const Call& call) {
         return a.set_parameter(call.operands[1],
                                null ? std::nullopt : std::optional<std::string>(call.operands[2]));
     });
+}
+
+int sql(const Call& call) {
+    const auto password = nuvra::app::read_password(false);
+    if (!password) return failure("no password given");
+    return nuvra::app::run_sql_session(call.dir, call.operands[0], call.operands[1], *password,
+                                       std::cin, std::cout, std::cerr);
 }
 
 int show(const Call& call) {
@@ -300,6 +277,9 @@ const std::vector<Command>& commands() {
          set_parameter,
          "a server parameter as v_$parameter shows it"},
         {"show", "SERVER", 1, 1, {}, show, "everything about a server but password hashes"},
+        {"sql", "SERVER USER", 2, 2, {}, sql,
+         "log on as USER (password as for add-account), run the statements on standard input "
+         "(each ends with \";\" or a line \"/\"); exit 1 when one failed"},
     };
     return table;
 }

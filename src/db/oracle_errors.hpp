@@ -14,6 +14,9 @@ inline DbError resource_busy() {
     return make(54, "ORA-00054: resource busy and acquire with NOWAIT specified");
 }
 inline DbError invalid_statement() { return make(900, "ORA-00900: invalid SQL statement"); }
+inline DbError value_too_large() {
+    return make(910, "ORA-00910: specified length too long for its datatype");
+}
 inline DbError invalid_character() { return make(911, "ORA-00911: invalid character"); }
 inline DbError missing_expression() { return make(936, "ORA-00936: missing expression"); }
 inline DbError table_not_found() { return make(942, "ORA-00942: table or view does not exist"); }
@@ -59,6 +62,9 @@ inline DbError date_format_not_recognized() {
 }
 inline DbError invalid_userenv_parameter() {
     return make(2003, "ORA-02003: invalid USERENV parameter");
+}
+inline DbError call_limit_exceeded() {
+    return make(2393, "ORA-02393: exceeded call limit on CPU usage");
 }
 inline DbError not_connected() { return make(3114, "ORA-03114: not connected to ORACLE"); }
 inline DbError unresolved_identifier() {

@@ -104,4 +104,17 @@ std::expected<std::vector<Token>, DbError> tokenize(std::string_view sql) {
     return tokens;
 }
 
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && name_starts_with(a, b);
+}
+
+bool name_starts_with(std::string_view name, std::string_view prefix) {
+    if (name.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
 }  // namespace nuvra::db

@@ -32,6 +32,11 @@ std::expected<std::vector<Token>, DbError> tokenize(std::string_view sql);
 // Upper-cased copy, for comparing words without regard to case.
 std::string upper(std::string_view text);
 
+// Names compared as SQLite and Oracle compare unquoted names: ASCII letters
+// without regard to case.
+bool same_name(std::string_view a, std::string_view b);
+bool name_starts_with(std::string_view name, std::string_view prefix);
+
 // The text of a quoted name without its quotes ("a""b" gives a"b); any other
 // token's text upper-cased, as Oracle stores unquoted names.
 std::string name_of(const Token& token);

@@ -12,20 +12,24 @@ namespace {
 constexpr std::array<DictionaryView, 7> kViews{{
     {"V_$PARAMETER", "sys_v_parameter",
      "SELECT p.name AS name, coalesce(s.value, p.value) AS value FROM srv_parameter p "
-     "LEFT JOIN srv_session_setting s ON s.session_id = userenv('SESSIONID') AND s.name = p.name"},
-    {"V_$DATABASE", "sys_v_database", "SELECT name, created FROM srv_database"},
+     "LEFT JOIN srv_session_setting s ON s.session_id = userenv('SESSIONID') AND s.name = p.name",
+     "srv_parameter srv_session_setting"},
+    {"V_$DATABASE", "sys_v_database", "SELECT name, created FROM srv_database", "srv_database"},
     {"SESSION_ROLES", "sys_session_roles",
-     "SELECT role FROM srv_role_grant WHERE account = nuvra_session_user()"},
+     "SELECT role FROM srv_role_grant WHERE account = nuvra_session_user()", "srv_role_grant"},
     {"ALL_SYNONYMS", "sys_all_synonyms",
-     "SELECT owner, synonym_name, table_owner, table_name, NULL AS db_link FROM srv_synonym"},
-    {"V_$VERSION", "sys_v_version", "SELECT banner FROM srv_banner ORDER BY line_no"},
+     "SELECT owner, synonym_name, table_owner, table_name, NULL AS db_link FROM srv_synonym",
+     "srv_synonym"},
+    {"V_$VERSION", "sys_v_version", "SELECT banner FROM srv_banner ORDER BY line_no", "srv_banner"},
     {"V_$SESSION", "sys_v_session",
      "SELECT session_id AS sid, session_id AS audsid, username, osuser, machine, program, "
-     "'ACTIVE' AS status, logon_time FROM srv_session"},
+     "'ACTIVE' AS status, logon_time FROM srv_session",
+     "srv_session"},
     {"USER_ROLE_PRIVS", "sys_user_role_privs",
      "SELECT account AS username, role AS granted_role, 'NO' AS admin_option, "
      "'YES' AS default_role, 'NO' AS os_granted FROM srv_role_grant "
-     "WHERE account = nuvra_session_user()"},
+     "WHERE account = nuvra_session_user()",
+     "srv_role_grant"},
 }};
 
 }  // namespace
@@ -42,9 +46,9 @@ const DictionaryView* find_dictionary_view(std::string_view oracle_name) {
 }
 
 const DictionaryView* find_dictionary_view_by_sqlite_name(std::string_view sqlite_name) {
-    const std::string name = upper(sqlite_name);
+    // Asked for every name SQLite resolves: compared in place.
     for (const auto& view : kViews)
-        if (upper(view.sqlite_name) == name) return &view;
+        if (same_name(view.sqlite_name, sqlite_name)) return &view;
     return nullptr;
 }
 

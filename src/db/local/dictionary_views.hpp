@@ -11,6 +11,7 @@ struct DictionaryView {
     std::string_view key;          // canonical Oracle name, e.g. "V_$VERSION"
     std::string_view sqlite_name;  // e.g. "sys_v_version"
     std::string_view definition;   // the SELECT behind the SQLite view
+    std::string_view tables;       // the engine tables it reads, blank-separated
 };
 
 std::span<const DictionaryView> dictionary_views();

@@ -1,12 +1,33 @@
 #include "db/local/local_interface.hpp"
 
+#include <optional>
+
 #include "db/local/local_server_file.hpp"
 #include "db/local/local_session.hpp"
-#include "db/oracle_errors.hpp"
 #include "db/local/password_hash.hpp"
+#include "db/local/servers_directory.hpp"
+#include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
 
 namespace nuvra::db {
+namespace {
+
+// Costs what a wrong password costs, so that timing tells no account names.
+void check_unknown_account(sqlite3* db, const std::string& password) {
+    std::optional<std::string> hash;
+    if (auto stmt = prepare(db, "SELECT value FROM srv_meta WHERE key = ?")) {
+        bind_text(stmt.get(), 1, kUnknownAccountHash);
+        if (sqlite3_step(stmt.get()) == SQLITE_ROW) hash = column_text(stmt.get(), 0);
+    }
+    if (!hash) hash = dummy_hash(HashStrength::interactive);
+    if (hash) verify_password(*hash, password);
+}
+
+}  // namespace
+
+LocalInterface::LocalInterface(std::filesystem::path servers) : servers_(std::move(servers)) {
+    clear_dead_litter(servers_);
+}
 
 std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     const ConnectRequest& request) {
@@ -20,7 +41,11 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     bind_text(stmt.get(), 1, account);
     const int rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_BUSY) return std::unexpected(ora::resource_busy());
-    if (rc != SQLITE_ROW || !verify_password(column_text(stmt.get(), 0), request.log_pass))
+    if (rc != SQLITE_ROW) {
+        check_unknown_account(db->get(), request.log_pass);
+        return std::unexpected(ora::logon_denied());
+    }
+    if (!verify_password(column_text(stmt.get(), 0), request.log_pass))
         return std::unexpected(ora::logon_denied());
     stmt.reset();
     auto session = LocalSession::open(std::move(*db), account);

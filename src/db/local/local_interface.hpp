@@ -9,7 +9,8 @@ namespace nuvra::db {
 
 class LocalInterface final : public Interface {
   public:
-    explicit LocalInterface(std::filesystem::path servers) : servers_(std::move(servers)) {}
+    // Clears what dead processes left in the servers' directory.
+    explicit LocalInterface(std::filesystem::path servers);
     std::expected<std::unique_ptr<Session>, DbError> connect(const ConnectRequest&) override;
 
   private:

@@ -1,12 +1,16 @@
 #include "db/local/local_server_admin.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "db/local/dictionary_views.hpp"
 #include "db/local/local_server_file.hpp"
+#include "db/local/servers_directory.hpp"
 #include "db/sql_tokens.hpp"
 
 namespace nuvra::db {
@@ -57,8 +61,10 @@ std::expected<LocalServerAdmin, std::string> LocalServerAdmin::create(
     if (options.block_size <= 0 || options.multiblock_read_count <= 0)
         return std::unexpected(
             std::string("block size and multiblock read count must be positive"));
+    if (const auto made = make_servers_directory(dir))
+        return std::unexpected("cannot create " + dir.string() + ": " + made.message());
+    clear_dead_litter(dir);
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
     const auto file = *server_file(dir, name);
     if (std::filesystem::exists(file, ec))
         return std::unexpected("server '" + name + "' already exists");
@@ -66,9 +72,14 @@ std::expected<LocalServerAdmin, std::string> LocalServerAdmin::create(
     // Built beside its place under a temporary name, then linked in: a failure
     // leaves no half-made server, and link() never replaces a server that
     // appeared meanwhile.
-    auto temp = file;
-    temp += ".new-" + std::to_string(getpid());
+    const auto temp = temporary_server_file(file);
     std::filesystem::remove(temp, ec);
+    // The file holds password hashes: its owner's alone whatever the umask.
+    // SQLite gives its WAL and shared-memory files the same mode.
+    if (const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); fd >= 0)
+        ::close(fd);
+    else
+        return std::unexpected("cannot create " + file.string() + ": " + std::strerror(errno));
     {
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(temp.c_str(), &raw,
@@ -120,6 +131,7 @@ std::expected<LocalServerAdmin, std::string> LocalServerAdmin::create(
 std::expected<LocalServerAdmin, std::string> LocalServerAdmin::open(
     const std::filesystem::path& dir, const std::string& name) {
     if (!valid_server_name(name)) return std::unexpected("invalid server name '" + name + "'");
+    clear_dead_litter(dir);
     auto db = open_server_file(dir, name);
     if (!db) {
         if (db.error().code == 12154)
@@ -174,6 +186,7 @@ LocalServerAdmin::Result LocalServerAdmin::add_account(const std::string& name,
         return std::unexpected("account '" + upper(name) + "' already exists");
     const auto hash = hash_password(password, strength);
     if (!hash) return std::unexpected(std::string("the password could not be hashed"));
+    if (auto r = keep_unknown_account_hash(*hash, strength); !r) return r;
     return run("INSERT INTO srv_account (name, password_hash) VALUES (?, ?)", {upper(name), *hash});
 }
 
@@ -185,6 +198,22 @@ LocalServerAdmin::Result LocalServerAdmin::set_password(const std::string& name,
     const auto hash = hash_password(password, strength);
     if (!hash) return std::unexpected(std::string("the password could not be hashed"));
     return run("UPDATE srv_account SET password_hash = ? WHERE name = ?", {*hash, upper(name)});
+}
+
+// A logon as an unknown account is checked against this hash, so that it
+// costs what a wrong password for the newest account does.
+LocalServerAdmin::Result LocalServerAdmin::keep_unknown_account_hash(const std::string& like,
+                                                                     HashStrength strength) {
+    auto stmt = prepare(db_.get(), "SELECT value FROM srv_meta WHERE key = ?");
+    if (!stmt) return std::unexpected(sqlite_error(db_.get()));
+    bind_text(stmt.get(), 1, kUnknownAccountHash);
+    if (sqlite3_step(stmt.get()) == SQLITE_ROW &&
+        hash_parameters(column_text(stmt.get(), 0)) == hash_parameters(like))
+        return {};
+    const auto dummy = dummy_hash(strength);
+    if (!dummy) return std::unexpected(std::string("the password could not be hashed"));
+    return run("INSERT OR REPLACE INTO srv_meta (key, value) VALUES (?, ?)",
+               {std::string(kUnknownAccountHash), *dummy});
 }
 
 LocalServerAdmin::Result LocalServerAdmin::drop_account(const std::string& name) {
@@ -235,6 +264,25 @@ LocalServerAdmin::Result LocalServerAdmin::grant_view(const std::string& account
                {upper(account), std::string(v->key)});
 }
 
+LocalServerAdmin::Result LocalServerAdmin::grant_object(const std::string& grantee,
+                                                        const std::string& privilege,
+                                                        const std::string& object) {
+    const std::string what = upper(privilege);
+    if (what != "SELECT" && what != "INSERT" && what != "UPDATE" && what != "DELETE" &&
+        what != "ALTER" && what != "INDEX" && what != "ALL")
+        return std::unexpected("unknown object privilege '" + privilege + "'");
+    if (upper(grantee) != "PUBLIC")
+        if (auto r = require_account(grantee); !r) return r;
+    auto exists = prepare(db_.get(), "SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE");
+    if (!exists) return std::unexpected(sqlite_error(db_.get()));
+    bind_text(exists.get(), 1, object);
+    if (sqlite3_step(exists.get()) != SQLITE_ROW || is_engine_object(object))
+        return std::unexpected("no table or view '" + object + "'");
+    return run(
+        "INSERT OR IGNORE INTO srv_object_grant (object, grantee, privilege) VALUES (?, ?, ?)",
+        {object, upper(grantee), what});
+}
+
 LocalServerAdmin::Result LocalServerAdmin::install_objects(const std::string& version,
                                                            const std::string& base_version) {
     if (!printable(version) || !printable(base_version))
@@ -244,14 +292,19 @@ LocalServerAdmin::Result LocalServerAdmin::install_objects(const std::string& ve
     return in_transaction([&]() -> Result {
         Result r = run("CREATE TABLE IF NOT EXISTS " + quoted_name(table) + " (installed TEXT)");
         if (r) r = run("CREATE TABLE IF NOT EXISTS " + quoted_name(base) + " (installed TEXT)");
-        if (r)
-            r =
-                run("CREATE TABLE IF NOT EXISTS nuvra_user (internal_user_id INTEGER, "
-                    "connect_user TEXT, osuser TEXT)");
+        if (r) r = make_user_table();
         if (r) r = point_synonym("NUVRA_VERSION", table);
         if (r) r = point_synonym("NUVRA_BASE_VERSION", base);
         return r;
     });
+}
+
+LocalServerAdmin::Result LocalServerAdmin::make_user_table() {
+    Result r =
+        run("CREATE TABLE IF NOT EXISTS nuvra_user (internal_user_id INTEGER, "
+            "connect_user TEXT, osuser TEXT)");
+    if (r) r = run(registered_user_index_sql());
+    return r;
 }
 
 LocalServerAdmin::Result LocalServerAdmin::point_synonym(const std::string& synonym,
@@ -278,9 +331,7 @@ LocalServerAdmin::Result LocalServerAdmin::register_user(
     if (!valid_oracle_name(connect_user))
         return std::unexpected("invalid connect user '" + connect_user + "'");
     return in_transaction([&]() -> Result {
-        Result r =
-            run("CREATE TABLE IF NOT EXISTS nuvra_user (internal_user_id INTEGER, "
-                "connect_user TEXT, osuser TEXT)");
+        Result r = make_user_table();
         if (r)
             r =
                 run("INSERT INTO nuvra_user (internal_user_id, connect_user, osuser) "

@@ -51,6 +51,11 @@ class LocalServerAdmin {
     Result revoke_view(const std::string& account, const std::string& view);
     Result grant_view(const std::string& account, const std::string& view);
 
+    // An object privilege (SELECT, INSERT, UPDATE, DELETE, ALTER, INDEX or
+    // ALL) on a table or view, for an account or PUBLIC.
+    Result grant_object(const std::string& grantee, const std::string& privilege,
+                        const std::string& object);
+
     // Tables "nuvra_version_<version>" and "nuvra_base_version_<base>", the
     // table nuvra_user, and the public synonyms NUVRA_VERSION and
     // NUVRA_BASE_VERSION naming exactly those two tables.
@@ -79,6 +84,8 @@ class LocalServerAdmin {
                int* changes = nullptr);
     Result in_transaction(const std::function<Result()>& work);
     Result require_account(const std::string& account);
+    Result make_user_table();
+    Result keep_unknown_account_hash(const std::string& like, HashStrength strength);
 
     SqliteDb db_;
     std::filesystem::path file_;

@@ -26,9 +26,17 @@ std::string server_schema_sql();
 // dictionary view) read.
 bool is_engine_object(std::string_view name);
 
+// The srv_meta key of the hash a logon as an unknown account is checked against.
+inline constexpr std::string_view kUnknownAccountHash = "unknown_account_hash";
+
+// The index the registered-user query finds its row by; the installation
+// makes it with the user table.
+std::string_view registered_user_index_sql();
+
 // Opens an existing server file for reading and writing, with the settings
 // every connection to it uses. Fails with ORA-12154 when there is no such
-// server and ORA-01034 when the file is damaged or not a server.
+// server and ORA-01034 when the file is damaged, not a server, or of a newer
+// format. A file of an older format is brought to the current one.
 std::expected<SqliteDb, DbError> open_server_file(const std::filesystem::path& dir,
                                                   std::string_view connect_string);
 

@@ -9,11 +9,17 @@
 
 #include "db/local/dictionary_views.hpp"
 #include "db/local/local_server_file.hpp"
+#include "db/local/servers_directory.hpp"
 #include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
 
 namespace nuvra::db {
 namespace {
+
+constexpr int kLargestValue = 16 * 1024 * 1024;  // bytes of one text, blob or row
+constexpr int kLongestStatement = 1024 * 1024;   // bytes of one statement's text
+constexpr int kProgressSteps = 10000;            // virtual machine steps between clock checks
+constexpr std::size_t kKeptTranslations = 256;   // translated texts kept per session
 
 std::string os_user() {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
@@ -68,6 +74,24 @@ std::string lower(std::string text) {
     return text;
 }
 
+// The session's record and its settings, as when it ends.
+void end_session(sqlite3* db, std::int64_t id) {
+    for (const char* sql : {"DELETE FROM srv_session_setting WHERE session_id = ?",
+                            "DELETE FROM srv_session WHERE session_id = ?"}) {
+        if (auto del = prepare(db, sql)) {
+            sqlite3_bind_int64(del.get(), 1, id);
+            sqlite3_step(del.get());
+        }
+    }
+}
+
+bool is_view(sqlite3* db, const std::string& name) {
+    auto stmt = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?");
+    if (!stmt) return false;
+    bind_text(stmt.get(), 1, name);
+    return sqlite3_step(stmt.get()) == SQLITE_ROW;
+}
+
 // "no such column: u.x" -> "X", as Oracle names the identifier it did not find.
 std::string missing_name(const std::string& message) {
     const auto colon = message.rfind(": ");
@@ -91,16 +115,22 @@ std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteD
     if (!register_oracle_functions(handle, &session->context_))
         return std::unexpected(ora::internal("functions"));
     sqlite3_set_authorizer(handle, &LocalSession::authorize, session.get());
+    // One statement may not hold the server file for the others for long.
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kLargestValue);
+    sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kLongestStatement);
+    sqlite3_progress_handler(handle, kProgressSteps, &LocalSession::progress, session.get());
     // Oracle's LIKE tells upper from lower case.
     sqlite3_exec(handle, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    session->data_version_ = prepare(handle, "PRAGMA data_version");
 
     auto insert = prepare(handle,
                           "INSERT INTO srv_session (username, osuser, machine, program, "
-                          "logon_time) VALUES (?, ?, ?, 'nuvra', datetime('now'))");
+                          "logon_time, process) VALUES (?, ?, ?, 'nuvra', datetime('now'), ?)");
     if (!insert) return std::unexpected(session->error_from_sqlite(sqlite3_errcode(handle)));
     bind_text(insert.get(), 1, session->context_.username);
     bind_text(insert.get(), 2, os_user());
     bind_text(insert.get(), 3, session->context_.terminal);
+    bind_text(insert.get(), 4, this_process());
     if (const int rc = sqlite3_step(insert.get()); rc != SQLITE_DONE) {
         session->db_.reset();  // nothing was recorded, so nothing to end
         if (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR ||
@@ -112,23 +142,37 @@ std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteD
             ora::oracle_not_available("Local server: the server file is damaged"));
     }
     session->context_.session_id = sqlite3_last_insert_rowid(handle);
+    session->end_dead_sessions();
     return session;
+}
+
+// As a server's process monitor does: the sessions of client processes on
+// this machine that are gone end now.
+void LocalSession::end_dead_sessions() {
+    auto find = prepare(db_.get(),
+                        "SELECT session_id, process FROM srv_session WHERE machine = ? AND "
+                        "process IS NOT NULL AND session_id <> ?");
+    if (!find) return;
+    bind_text(find.get(), 1, context_.terminal);
+    sqlite3_bind_int64(find.get(), 2, context_.session_id);
+    std::vector<std::int64_t> dead;
+    while (sqlite3_step(find.get()) == SQLITE_ROW) {
+        long pid = 0;
+        const std::string process = column_text(find.get(), 1);
+        std::from_chars(process.data(), process.data() + process.size(), pid);
+        if (!process_alive(pid)) dead.push_back(sqlite3_column_int64(find.get(), 0));
+    }
+    find.reset();
+    for (const auto id : dead) end_session(db_.get(), id);
 }
 
 std::uintptr_t LocalSession::handle() const { return reinterpret_cast<std::uintptr_t>(db_.get()); }
 
 void LocalSession::disconnect() {
     if (!db_) return;
-    {
-        Trusted trusted(trusted_);
-        for (const char* sql : {"DELETE FROM srv_session_setting WHERE session_id = ?",
-                                "DELETE FROM srv_session WHERE session_id = ?"}) {
-            if (auto del = prepare(db_.get(), sql)) {
-                sqlite3_bind_int64(del.get(), 1, context_.session_id);
-                sqlite3_step(del.get());
-            }
-        }
-    }
+    trusted_ = true;
+    data_version_.reset();
+    end_session(db_.get(), context_.session_id);
     db_.reset();
 }
 
@@ -171,64 +215,191 @@ std::expected<long, DbError> LocalSession::execute(const std::string& sql) {
     return changes;
 }
 
+std::expected<const Statement*, DbError> LocalSession::translated(const std::string& sql) {
+    if (const auto it = translations_.find(sql); it != translations_.end()) return &it->second;
+    auto statement = translate(sql);
+    if (!statement) return std::unexpected(statement.error());
+    if (translations_.size() >= kKeptTranslations) translations_.clear();
+    return &translations_.emplace(sql, std::move(*statement)).first->second;
+}
+
 std::expected<std::vector<Row>, DbError> LocalSession::run(const std::string& sql,
                                                            const std::vector<Value>& binds,
                                                            std::size_t max_rows, long* changes) {
     if (!db_) return std::unexpected(ora::not_connected());
-    auto statement = translate(sql);
+    auto statement = translated(sql);
     if (!statement) return std::unexpected(statement.error());
-    if (statement->kind != StatementKind::sqlite) {
+    if ((*statement)->kind != StatementKind::sqlite) {
         if (!binds.empty()) return std::unexpected(ora::illegal_variable());
-        if (auto done = run_command(*statement); !done) return std::unexpected(done.error());
+        if (auto done = run_command(**statement); !done) return std::unexpected(done.error());
         return std::vector<Row>{};
     }
-    if (auto rights = load_rights(); !rights) return std::unexpected(rights.error());
-    // Named views are checked here too: SQLite's authorizer does not name the
-    // view when a query reads no column of it (count(*)).
-    for (const auto& view : statement->views)
-        if (revoked_views_.contains(view)) return std::unexpected(ora::table_not_found());
+    if (auto rights = refresh_rights(false); !rights) return std::unexpected(rights.error());
 
     sqlite3* db = db_.get();
-    const auto before = sqlite3_total_changes64(db);
+    access_.begin();
     trusted_ = false;
-    engine_named_ = statement->names_engine_table;
-    denied_.reset();
+    timed_out_ = false;
+    deadline_ = std::chrono::steady_clock::now() + call_limit_;
     struct Restore {
-        bool& flag;
-        ~Restore() { flag = true; }
-    } restore{trusted_};
+        LocalSession& s;
+        ~Restore() {
+            s.trusted_ = true;
+            s.deadline_.reset();
+        }
+    } restore{*this};
 
-    SqliteStmt stmt = prepare(db, statement->sqlite_sql);
-    if (!stmt) {
+    // Rights are read again when the server file changed since they were
+    // read. A query learns that from its own read; anything else looks first.
+    SqliteStmt stmt;
+    int first = SQLITE_OK;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        access_.begin();
+        stmt = prepare(db, (*statement)->sqlite_sql);
+        auto refused = stmt ? access_.after_prepare() : std::nullopt;
         const int rc = sqlite3_errcode(db);
-        if (rc == SQLITE_OK) return std::unexpected(ora::invalid_statement());  // only comments
-        return std::unexpected(error_from_sqlite(rc));
+        if (!stmt || refused) {
+            // A refusal may rest on rights taken away since: look again.
+            if (attempt == 0 && (refused || access_.denied())) {
+                auto reread = refresh_rights(true);
+                if (!reread) return std::unexpected(reread.error());
+                if (*reread) continue;
+            }
+            if (refused) return std::unexpected(*refused);
+            if (rc == SQLITE_OK) return std::unexpected(ora::invalid_statement());  // only comments
+            return std::unexpected(error_from_sqlite(rc));
+        }
+        const auto wanted = static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt.get()));
+        if (binds.size() < wanted) return std::unexpected(ora::not_all_bound());
+        if (binds.size() > wanted) return std::unexpected(ora::illegal_variable());
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            bind_value(stmt.get(), static_cast<int>(i + 1), binds[i]);
+        if (!sqlite3_stmt_readonly(stmt.get())) {
+            auto reread = refresh_rights(true);
+            if (!reread) return std::unexpected(reread.error());
+            if (*reread && attempt == 0) continue;
+            break;
+        }
+        first = sqlite3_step(stmt.get());
+        if (seen_version() == rights_version_ || attempt == 1) break;
+        stmt.reset();
+        if (auto reread = refresh_rights(false); !reread) return std::unexpected(reread.error());
+        first = SQLITE_OK;
     }
-    const auto wanted = static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt.get()));
-    if (binds.size() < wanted) return std::unexpected(ora::not_all_bound());
-    if (binds.size() > wanted) return std::unexpected(ora::illegal_variable());
-    for (std::size_t i = 0; i < binds.size(); ++i)
-        bind_value(stmt.get(), static_cast<int>(i + 1), binds[i]);
 
+    if (access_.changes().empty()) return step_all(stmt.get(), max_rows, changes, first);
+    // A statement that makes or drops objects and the record of their owners
+    // stand or fall together.
+    trusted_ = true;
+    if (sqlite3_exec(db, "SAVEPOINT nuvra_objects", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
+    trusted_ = false;
+    auto rows = step_all(stmt.get(), max_rows, changes, first);
+    stmt.reset();
+    std::expected<void, DbError> recorded;
+    if (rows) recorded = record_changes();
+    trusted_ = true;
+    rights_stale_ = true;
+    if (!rows || !recorded)
+        sqlite3_exec(db, "ROLLBACK TO nuvra_objects", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "RELEASE nuvra_objects", nullptr, nullptr, nullptr);
+    if (!recorded) return std::unexpected(recorded.error());
+    return rows;
+}
+
+std::expected<std::vector<Row>, DbError> LocalSession::step_all(sqlite3_stmt* stmt,
+                                                                std::size_t max_rows, long* changes,
+                                                                int first) {
+    sqlite3* db = db_.get();
+    const auto before = sqlite3_total_changes64(db);
     std::vector<Row> rows;
-    const int columns = sqlite3_column_count(stmt.get());
-    for (;;) {
-        const int rc = sqlite3_step(stmt.get());
+    const int columns = sqlite3_column_count(stmt);
+    for (int rc = first;; rc = SQLITE_OK) {
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) return std::unexpected(error_from_sqlite(rc));
         if (changes) continue;  // a statement: run it to its end
         if (rows.size() >= max_rows) break;
         Row row;
         row.reserve(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(column_value(stmt.get(), c));
+        for (int c = 0; c < columns; ++c) row.push_back(column_value(stmt, c));
         rows.push_back(std::move(row));
     }
     if (changes) *changes = static_cast<long>(sqlite3_total_changes64(db) - before);
     return rows;
 }
 
-std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
+// Records who owns what the statement made, and checks that a new view reads
+// nothing its maker may not read himself.
+std::expected<void, DbError> LocalSession::record_changes() {
+    const auto made = access_.changes();
+    sqlite3* db = db_.get();
     Trusted trusted(trusted_);
+    for (const auto& change : made) {
+        const char* sql[] = {"DELETE FROM srv_object_grant WHERE object = ?",
+                             "DELETE FROM srv_object WHERE name = ?"};
+        for (const char* text : sql) {
+            auto stmt = prepare(db, text);
+            if (!stmt) return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
+            bind_text(stmt.get(), 1, change.name);
+            if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+                return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
+        }
+        if (!change.created) continue;
+        auto insert = prepare(db, "INSERT INTO srv_object (name, owner) VALUES (?, ?)");
+        if (!insert) return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
+        bind_text(insert.get(), 1, change.name);
+        bind_text(insert.get(), 2, context_.username);
+        if (sqlite3_step(insert.get()) != SQLITE_DONE)
+            return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
+    }
+    access_.record(made);
+    for (const auto& change : made) {
+        if (!change.created || !is_view(db, change.name)) continue;
+        access_.begin();
+        trusted_ = false;
+        SqliteStmt probe = prepare(db, "SELECT * FROM \"" + change.name + "\"");
+        const bool readable = probe && !access_.after_prepare();
+        trusted_ = true;
+        if (!readable) return std::unexpected(ora::insufficient_privileges());
+    }
+    return {};
+}
+
+std::int64_t LocalSession::seen_version() {
+    unsigned version = 0;
+    sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+std::expected<bool, DbError> LocalSession::refresh_rights(bool look) {
+    Trusted trusted(trusted_);
+    sqlite3* db = db_.get();
+    if (look && data_version_) {  // a read of the file as it is now
+        sqlite3_step(data_version_.get());
+        sqlite3_reset(data_version_.get());
+    }
+    if (!rights_stale_ && seen_version() == rights_version_) return false;
+    // Read in one transaction, so that the version is the one they were read at.
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    auto rights = load_account_rights(db, context_.username);
+    const auto version = seen_version();
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (!rights) return std::unexpected(rights.error());
+    access_.set_rights(std::move(*rights));
+    rights_version_ = version;
+    rights_stale_ = false;
+    return true;
+}
+
+int LocalSession::progress(void* self) {
+    auto* session = static_cast<LocalSession*>(self);
+    if (!session->deadline_ || std::chrono::steady_clock::now() < *session->deadline_) return 0;
+    session->timed_out_ = true;
+    return 1;
+}
+
+std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
     sqlite3* db = db_.get();
     switch (s.kind) {
         case StatementKind::alter_session:
@@ -242,7 +413,9 @@ std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
         case StatementKind::sqlite:
             return std::unexpected(ora::invalid_statement());
     }
-    if (!holds_role("DBA")) return std::unexpected(ora::insufficient_privileges());
+    if (auto rights = refresh_rights(true); !rights) return std::unexpected(rights.error());
+    if (!access_.rights().dba) return std::unexpected(ora::insufficient_privileges());
+    Trusted trusted(trusted_);
     SqliteStmt stmt;
     if (s.kind == StatementKind::drop_public_synonym) {
         stmt = prepare(db, "DELETE FROM srv_synonym WHERE synonym_name = ?");
@@ -275,6 +448,7 @@ std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
 // Kept per session on the server, so that v$parameter shows this session's
 // values as Oracle's does.
 std::expected<void, DbError> LocalSession::remember_settings(const Statement& s) {
+    Trusted trusted(trusted_);
     auto stmt = prepare(db_.get(),
                         "INSERT OR REPLACE INTO srv_session_setting (session_id, name, value) "
                         "VALUES (?, ?, ?)");
@@ -290,91 +464,20 @@ std::expected<void, DbError> LocalSession::remember_settings(const Statement& s)
     return {};
 }
 
-std::expected<void, DbError> LocalSession::load_rights() {
-    Trusted trusted(trusted_);
-    auto stmt = prepare(db_.get(), "SELECT view_key FROM srv_view_revoke WHERE account = ?");
-    if (!stmt) return std::unexpected(error_from_sqlite(sqlite3_errcode(db_.get())));
-    bind_text(stmt.get(), 1, context_.username);
-    revoked_views_.clear();
-    int rc = 0;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
-        revoked_views_.insert(column_text(stmt.get(), 0));
-    if (rc != SQLITE_DONE) return std::unexpected(error_from_sqlite(rc));
-    return {};
-}
-
-bool LocalSession::holds_role(const std::string& role) {
-    Trusted trusted(trusted_);
-    auto stmt = prepare(db_.get(), "SELECT 1 FROM srv_role_grant WHERE account = ? AND role = ?");
-    if (!stmt) return false;
-    bind_text(stmt.get(), 1, context_.username);
-    bind_text(stmt.get(), 2, role);
-    return sqlite3_step(stmt.get()) == SQLITE_ROW;
-}
-
 int LocalSession::authorize(void* self, int action, const char* a, const char* b, const char*,
                             const char* view) {
     auto* session = static_cast<LocalSession*>(self);
     if (session->trusted_) return SQLITE_OK;
-    return session->authorize(action, a ? a : "", b ? b : "", view);
-}
-
-int LocalSession::authorize(int action, const char* a, const char* b, const char* view) {
-    auto deny = [this](DbError error) {
-        denied_ = std::move(error);
-        return SQLITE_DENY;
-    };
-    auto readable = [this](const DictionaryView& v) {
-        return !revoked_views_.contains(std::string(v.key));
-    };
-    switch (action) {
-        case SQLITE_READ:
-            if (const auto* v = find_dictionary_view_by_sqlite_name(a))
-                return readable(*v) ? SQLITE_OK : deny(ora::table_not_found());
-            if (view) {
-                if (const auto* v = find_dictionary_view_by_sqlite_name(view))
-                    return readable(*v) ? SQLITE_OK : deny(ora::table_not_found());
-            }
-            if (!is_engine_object(a) || upper(a) == "DUAL") return SQLITE_OK;
-            // Reading no column of a dictionary view (count(*)) comes without the
-            // view's name; its rights were checked against the statement's views.
-            if (!view && !*b && !engine_named_) return SQLITE_OK;
-            return deny(ora::table_not_found());
-        case SQLITE_CREATE_VIEW:
-        case SQLITE_CREATE_TEMP_VIEW:
-            return engine_named_ || is_engine_object(a) ? deny(ora::insufficient_privileges())
-                                                        : SQLITE_OK;
-        case SQLITE_SELECT:
-        case SQLITE_FUNCTION:
-        case SQLITE_RECURSIVE:
-            return SQLITE_OK;
-        case SQLITE_INSERT:
-        case SQLITE_UPDATE:
-        case SQLITE_DELETE:
-        case SQLITE_CREATE_TABLE:
-        case SQLITE_DROP_TABLE:
-        case SQLITE_DROP_VIEW:
-        case SQLITE_CREATE_TEMP_TABLE:
-        case SQLITE_DROP_TEMP_TABLE:
-        case SQLITE_DROP_TEMP_VIEW:
-            return is_engine_object(a) ? deny(ora::insufficient_privileges()) : SQLITE_OK;
-        case SQLITE_CREATE_INDEX:
-        case SQLITE_DROP_INDEX:
-        case SQLITE_CREATE_TEMP_INDEX:
-        case SQLITE_DROP_TEMP_INDEX:
-        case SQLITE_ALTER_TABLE:
-            return is_engine_object(a) || is_engine_object(b) ? deny(ora::insufficient_privileges())
-                                                              : SQLITE_OK;
-        default:
-            // Triggers, pragmas, attaching files, transactions and the rest are
-            // the engine's business, not a session's.
-            return deny(ora::insufficient_privileges());
-    }
+    return session->access_.decide(action, a ? a : "", b ? b : "", view ? view : "");
 }
 
 DbError LocalSession::error_from_sqlite(int rc) {
     const std::string message = db_ ? sqlite3_errmsg(db_.get()) : std::string();
-    if (rc == SQLITE_AUTH) return denied_.value_or(ora::insufficient_privileges());
+    // A refusal also shows as a failed virtual table or function.
+    if (!trusted_ && access_.denied()) return *access_.denied();
+    if (rc == SQLITE_AUTH) return ora::insufficient_privileges();
+    if (rc == SQLITE_INTERRUPT) return timed_out_ ? ora::call_limit_exceeded() : ora::user_cancel();
+    if (rc == SQLITE_TOOBIG) return ora::value_too_large();
     if (message.starts_with("ORA-")) {
         long code = 0;
         std::from_chars(message.data() + 4, message.data() + message.size(), code);

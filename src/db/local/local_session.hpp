@@ -1,12 +1,14 @@
 #pragma once
 // One session on a local server: its own SQLite connection, the account it
 // speaks for, and an authorizer that enforces what that account may touch.
+#include <chrono>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_map>
 
 #include "db/interface.hpp"
+#include "db/local/access_rights.hpp"
 #include "db/local/oracle_functions.hpp"
 #include "db/local/sql_translation.hpp"
 #include "db/local/sqlite_handle.hpp"
@@ -32,27 +34,44 @@ class LocalSession final : public Session {
 
     std::int64_t session_id() const { return context_.session_id; }
 
+    // How long one statement may run before it fails with ORA-02393.
+    void set_call_limit(std::chrono::milliseconds limit) { call_limit_ = limit; }
+
   private:
     explicit LocalSession(SqliteDb db);
     static int authorize(void* self, int action, const char* a, const char* b, const char* db,
                          const char* view);
-    int authorize(int action, const char* a, const char* b, const char* view);
 
     std::expected<std::vector<Row>, DbError> run(const std::string& sql,
                                                  const std::vector<Value>& binds,
                                                  std::size_t max_rows, long* changes);
+    std::expected<const Statement*, DbError> translated(const std::string& sql);
+    // `first` is the result of a step already taken, or SQLITE_OK.
+    std::expected<std::vector<Row>, DbError> step_all(sqlite3_stmt* stmt, std::size_t max_rows,
+                                                      long* changes, int first);
+    std::expected<void, DbError> record_changes();
     std::expected<void, DbError> run_command(const Statement& statement);
     std::expected<void, DbError> remember_settings(const Statement& statement);
-    std::expected<void, DbError> load_rights();
-    bool holds_role(const std::string& role);
+    // True when the rights were read again; `look` reads the file first.
+    std::expected<bool, DbError> refresh_rights(bool look);
+    std::int64_t seen_version();
+    void end_dead_sessions();
+    static int progress(void* self);
     DbError error_from_sqlite(int rc);
 
     SqliteDb db_;
     SessionContext context_;
-    std::set<std::string> revoked_views_;  // keys of dictionary views this account may not read
-    bool engine_named_ = false;            // the statement names an engine table
-    bool trusted_ = true;                  // the engine's own statements pass the authorizer
-    std::optional<DbError> denied_;        // why the authorizer refused the last statement
+    AccessCheck access_;
+    SqliteStmt data_version_;           // PRAGMA data_version: a read of the file
+    std::int64_t rights_version_ = -1;  // the file's data version the rights were read at
+    bool rights_stale_ = true;          // this session changed objects since
+    // Each text is translated once per session.
+    std::unordered_map<std::string, Statement> translations_;
+    bool trusted_ = true;  // the engine's own statements pass the authorizer
+    // Shorter than the others' busy time-out, so that a long writer fails first.
+    std::chrono::milliseconds call_limit_{std::chrono::seconds(4)};
+    std::optional<std::chrono::steady_clock::time_point> deadline_;  // of the running statement
+    bool timed_out_ = false;
 };
 
 }  // namespace nuvra::db

@@ -17,4 +17,12 @@ enum class HashStrength {
 std::optional<std::string> hash_password(std::string_view password, HashStrength strength);
 bool verify_password(const std::string& hash, std::string_view password);
 
+// The hash's cost parameters ("$argon2id$v=19$m=65536,t=2,p=1$"): two hashes
+// with equal parameters cost the same to verify.
+std::string_view hash_parameters(std::string_view hash);
+
+// The hash of a random password nobody knows, for checking a password given
+// for an account that does not exist at the cost of one that does.
+std::optional<std::string> dummy_hash(HashStrength strength);
+
 }  // namespace nuvra::db

@@ -108,7 +108,7 @@ bool punct_at(const std::vector<Token>& t, std::size_t i, std::string_view p) {
 }
 
 // Rewrites the Oracle-only parts token by token; literals pass untouched.
-std::string to_sqlite(const std::vector<Token>& t, std::vector<std::string>& views) {
+std::string to_sqlite(const std::vector<Token>& t) {
     std::string out;
     const Token* previous = nullptr;  // last significant token written
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -133,7 +133,6 @@ std::string to_sqlite(const std::vector<Token>& t, std::vector<std::string>& vie
             if (name < t.size() && t[name].kind == TokenKind::word) {
                 if (const auto* view = find_dictionary_view(t[name].text)) {
                     out += view->sqlite_name;
-                    views.emplace_back(view->key);
                     previous = &t[name];
                     i = name;
                     continue;
@@ -143,7 +142,6 @@ std::string to_sqlite(const std::vector<Token>& t, std::vector<std::string>& vie
         if (!qualified && !call) {
             if (const auto* view = find_dictionary_view(tok.text)) {
                 out += view->sqlite_name;
-                views.emplace_back(view->key);
                 continue;
             }
         }
@@ -166,12 +164,7 @@ std::expected<Statement, DbError> translate(std::string_view oracle_sql) {
     if (words.size() == 0) return std::unexpected(ora::invalid_statement());
     if (auto command = engine_command(words)) return *command;
     Statement s;
-    for (const auto& t : *tokens) {
-        if (t.kind != TokenKind::word && t.kind != TokenKind::quoted_name) continue;
-        const std::string name = upper(name_of(t));
-        if (name.starts_with("SRV_") || name.starts_with("SQLITE_")) s.names_engine_table = true;
-    }
-    s.sqlite_sql = to_sqlite(*tokens, s.views);
+    s.sqlite_sql = to_sqlite(*tokens);
     return s;
 }
 

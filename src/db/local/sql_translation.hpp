@@ -24,8 +24,6 @@ enum class StatementKind {
 struct Statement {
     StatementKind kind = StatementKind::sqlite;
     std::string sqlite_sql;
-    std::vector<std::string> views;   // keys of the dictionary views the statement names
-    bool names_engine_table = false;  // names one of the engine's own tables
     std::vector<std::pair<std::string, std::string>> settings;  // NAME, value text
     std::string synonym;      // as Oracle stores it: upper case unless quoted
     std::string table_owner;  // empty when not given

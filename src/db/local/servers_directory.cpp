@@ -1,0 +1,63 @@
+#include "db/local/servers_directory.hpp"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <string_view>
+
+namespace nuvra::db {
+namespace {
+
+constexpr std::string_view kTemporary = ".db.new-";
+
+// The writer's id of a temporary server file "NAME.db.new-PID[-wal|-shm]".
+long writer_of(std::string_view name) {
+    const auto at = name.rfind(kTemporary);
+    if (at == std::string_view::npos) return 0;
+    name.remove_prefix(at + kTemporary.size());
+    for (std::string_view suffix : {"-wal", "-shm", "-journal"})
+        if (name.ends_with(suffix)) name.remove_suffix(suffix.size());
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    return ec == std::errc{} && end == name.data() + name.size() && pid > 0 ? pid : 0;
+}
+
+}  // namespace
+
+std::error_code make_servers_directory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return {};
+    if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::error_code(errno, std::generic_category());
+    return {};
+}
+
+std::filesystem::path temporary_server_file(const std::filesystem::path& file) {
+    auto temp = file;
+    temp += ".new-" + this_process();
+    return temp;
+}
+
+void clear_dead_litter(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const long pid = writer_of(it->path().filename().native());
+        if (pid != 0 && !process_alive(pid)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+bool process_alive(long pid) {
+    if (pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::string this_process() { return std::to_string(::getpid()); }
+
+}  // namespace nuvra::db

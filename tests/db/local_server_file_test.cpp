@@ -1,0 +1,160 @@
+// The server file on disk: its format, its modes, and what dead processes
+// leave beside and inside it.
+#include "db/local/local_server_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+
+#include "db/local/sql_translation.hpp"
+#include "server_fixture.hpp"
+#include "session/library_statements.hpp"
+
+namespace nuvra::db::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void exec(const fs::path& file, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(raw) << " in " << sql;
+    sqlite3_close(raw);
+}
+
+long dead_pid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string this_host() {
+    std::array<char, 256> buf{};
+    gethostname(buf.data(), buf.size() - 1);
+    return buf.data();
+}
+
+unsigned mode_of(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+}
+
+using ServerFile = ServerFixture;
+
+TEST_F(ServerFile, ANewerFormatSaysSoAndAnOlderOneIsBroughtUpToDate) {
+    ASSERT_TRUE(LocalServerAdmin::create(dir_, "NEWER"));
+    exec(dir_ / "NEWER.db",
+         "UPDATE srv_meta SET value = 'nuvra-local-server-9' WHERE key = 'format'");
+    auto newer = logon("WB", "NEWER");
+    EXPECT_EQ(newer->SQLDBCode, 1034);
+    EXPECT_NE(newer->SQLErrText.find("made by a newer version"), std::string::npos)
+        << newer->SQLErrText;
+
+    // TESTDB as this engine's first format wrote it.
+    admin_.reset();
+    exec(dir_ / "TESTDB.db",
+         "DROP TABLE srv_object; DROP TABLE srv_object_grant; DROP INDEX nuvra_user_connect_user;"
+         "ALTER TABLE srv_session DROP COLUMN process;"
+         "UPDATE srv_meta SET value = 'nuvra-local-server-1' WHERE key = 'format'");
+    auto wb = logon("WB");
+    ASSERT_EQ(wb->SQLCode, 0) << wb->SQLErrText;
+    std::optional<long> id;
+    std::string dummy, session_id, when;
+    wb->SelectInto(session::statements::database_name, {&dummy, &dummy, &session_id, &when});
+    wb->SelectInto(session::statements::registered_user, {session_id}, {&id});
+    EXPECT_EQ(id, 7) << wb->SQLErrText;
+    wb->ExecuteImmediate("DELETE FROM nuvra_user");
+    EXPECT_EQ(wb->SQLDBCode, 1031) << "objects of the old file are the administrator's";
+}
+
+TEST_F(ServerFile, TheRegisteredUserQueryFindsItsRowByAnIndex) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &raw), SQLITE_OK);
+    const std::string plan =
+        "EXPLAIN QUERY PLAN " + translate(session::statements::registered_user)->sqlite_sql;
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, plan.c_str(), -1, &stmt, nullptr), SQLITE_OK);
+    std::string steps;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        steps += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)) + std::string("\n");
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    EXPECT_NE(steps.find("USING INDEX nuvra_user_connect_user"), std::string::npos) << steps;
+}
+
+TEST_F(ServerFile, ServersAreTheirOwnersAloneWhateverTheUmask) {
+    const mode_t before = umask(022);
+    const fs::path servers = dir_ / "fresh" / "servers";
+    auto admin = LocalServerAdmin::create(servers, "S");
+    umask(before);
+    ASSERT_TRUE(admin) << admin.error();
+    ASSERT_TRUE(admin->add_account("U", "U_pw", HashStrength::minimum));
+    InterfaceRegistry registry(servers);
+    auto t = nuvra::test::connect_as(registry, "S", "U", "U_pw");
+    ASSERT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    EXPECT_EQ(mode_of(servers), 0700u);
+    for (const char* name : {"S.db", "S.db-wal", "S.db-shm"})
+        EXPECT_EQ(mode_of(servers / name), 0600u) << name;
+}
+
+TEST_F(ServerFile, WhatDeadProcessesLeftIsCleared) {
+    const std::string dead = std::to_string(dead_pid());
+    const std::string alive = std::to_string(getpid());
+    for (const std::string& name :
+         {"X.db.new-" + dead, "X.db.new-" + dead + "-wal", "Y.db.new-" + alive})
+        std::ofstream(dir_ / name) << "half";
+    exec(dir_ / "TESTDB.db",
+         "INSERT INTO srv_session (username, osuser, machine, program, logon_time, process) "
+         "VALUES ('WB', 'x', '" +
+             this_host() + "', 'nuvra', datetime('now'), '" + dead +
+             "'), "
+             "('WB', 'x', 'elsewhere', 'nuvra', datetime('now'), '" +
+             dead + "')");
+
+    InterfaceRegistry registry(dir_);
+    EXPECT_FALSE(fs::exists(dir_ / ("X.db.new-" + dead)));
+    EXPECT_FALSE(fs::exists(dir_ / ("X.db.new-" + dead + "-wal")));
+    EXPECT_TRUE(fs::exists(dir_ / ("Y.db.new-" + alive))) << "a living writer's file stays";
+
+    auto t = nuvra::test::connect_as(registry, "TESTDB", "SYSTEM", "SYSTEM_pw");
+    long here = -1, elsewhere = -1;
+    t->SelectInto("SELECT count(*) FROM v$session WHERE machine <> 'elsewhere'", {&here});
+    t->SelectInto("SELECT count(*) FROM v$session WHERE machine = 'elsewhere'", {&elsewhere});
+    EXPECT_EQ(here, 1) << "only this session is left of this machine's";
+    EXPECT_EQ(elsewhere, 1) << "another machine's sessions are its own business";
+}
+
+double cpu_seconds_of(const std::function<void()>& work) {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    return static_cast<double>(b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9;
+}
+
+TEST_F(ServerFile, AnUnknownAccountCostsWhatAWrongPasswordCosts) {
+    ASSERT_TRUE(admin_->add_account("REAL", "REAL_pw", HashStrength::interactive));
+    auto attempt = [&](const char* user) {
+        return cpu_seconds_of([&] {
+            auto t = nuvra::test::connect_as(*registry_, "TESTDB", user, "wrong");
+            EXPECT_EQ(t->SQLDBCode, 1017);
+        });
+    };
+    const double wrong = attempt("REAL");
+    const double unknown = attempt("NOBODY");
+    // An Argon2id check at this strength dwarfs everything else of a logon.
+    EXPECT_GT(unknown, wrong / 2) << "unknown " << unknown << " s, wrong password " << wrong
+                                  << " s";
+}
+
+}  // namespace
+}  // namespace nuvra::db::testing
