@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
     }
     if (!started->demo_problem.empty())
         std::cerr << "nuvra-workbench: no demo server: " << started->demo_problem << '\n';
+    for (const auto& notice : started->notices) std::cerr << "nuvra-workbench: " << notice << '\n';
 
     nuvra::ui::headless::HeadlessWorkbench workbench(g, std::cout);
     return workbench.run(std::cin, std::cerr);

@@ -33,14 +33,14 @@ std::vector<RememberedInstance> read_remembered_instances(const session::Globals
     return list;
 }
 
-bool write_remembered_instances(const session::Globals& g,
-                                const std::vector<RememberedInstance>& list) {
+RememberedWrite write_remembered_instances(const session::Globals& g,
+                                           const std::vector<RememberedInstance>& list) {
+    RememberedWrite result;
     const std::string ini = g.ini_path();
     const auto old = runtime::Double(runtime::ProfileString(ini, kRememberedSection, "count", "0"));
     const long old_count = old ? static_cast<long>(*old) : 0;
-    bool ok = true;
     auto set = [&](const char* section, const std::string& k, const std::string& v) {
-        ok = runtime::SetProfileString(ini, section, k, v) == 1 && ok;
+        result.written = runtime::SetProfileString(ini, section, k, v) == 1 && result.written;
     };
     long i = 0;
     for (const auto& r : list) {
@@ -48,8 +48,15 @@ bool write_remembered_instances(const session::Globals& g,
         set(kRememberedSection, key("name_", i), r.name);
         set(kRememberedSection, key("connect_", i), r.connect);
         set("instance", key("user_", i), r.user);
-        set("instance", key("passwrd_", i),
-            r.user.empty() ? std::string() : scramble(r.password, g.scramble_code, key_file(g)));
+        std::string stored;
+        if (!r.user.empty()) {
+            auto scrambled = scramble(r.password, g.scramble_code, key_file(g));
+            if (scrambled)
+                stored = *scrambled;
+            else
+                result.password_problem = scrambled.error();
+        }
+        set("instance", key("passwrd_", i), stored);
     }
     for (long j = i + 1; j <= std::min(old_count, 10000L); ++j) {
         set(kRememberedSection, key("name_", j), "");
@@ -58,7 +65,7 @@ bool write_remembered_instances(const session::Globals& g,
         set("instance", key("passwrd_", j), "");
     }
     set(kRememberedSection, "count", runtime::String(i));
-    return ok;
+    return result;
 }
 
 void load_into_globals(session::Globals& g, const std::vector<RememberedInstance>& list) {

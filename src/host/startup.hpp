@@ -4,6 +4,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "db/local/password_hash.hpp"
 #include "session/globals.hpp"
@@ -19,7 +20,8 @@ struct StartupOptions {
 
 struct StartupReport {
     bool demo_created = false;
-    std::string demo_problem;  // why the demo server could not be made; start-up goes on
+    std::string demo_problem;          // why the demo server could not be made; start-up goes on
+    std::vector<std::string> notices;  // what a person should know, shown once
 };
 
 // Fills the globals from the directory. Fails (with a reason) only when the
