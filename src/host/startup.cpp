@@ -78,8 +78,12 @@ std::expected<StartupReport, std::string> startup(session::Globals& g, const fs:
             return std::unexpected("The INI file " + ini + " cannot be created.");
         // The Connect dialog gives a file it makes these two keys, and a later
         // start relies on them; made here first, the file must read the same.
-        runtime::SetProfileString(ini, "Logon", "Database", "");
-        runtime::SetProfileString(ini, "Logon", "ServerString", "");
+        // (Unless a start running at the same moment has written them.)
+        constexpr const char* kAbsent = "\x01";
+        if (runtime::ProfileString(ini, "Logon", "Database", kAbsent) == kAbsent) {
+            runtime::SetProfileString(ini, "Logon", "Database", "");
+            runtime::SetProfileString(ini, "Logon", "ServerString", "");
+        }
     }
     // Where a person keeps the Oracle client, when the system cannot find it.
     const std::string client_dir = runtime::ProfileString(ini, "Oracle", "client_dir", "");

@@ -45,6 +45,16 @@ TEST_F(RememberedTest, AValueThatDoesNotDecryptIsNoRememberedPassword) {
     }
 }
 
+TEST_F(RememberedTest, ChangingTheScrambleCodeKeepsRememberedPasswords) {
+    Workbench& first = start();
+    ASSERT_EQ(first.logon(1, "demo", "SCOTT", "tiger", true), 1);
+    ASSERT_EQ(runtime::SetProfileString(first.g.ini_path(), "Settings", "scramble_code", "NEWC"),
+              1);
+    Workbench& next = start();
+    EXPECT_EQ(next.g.scramble_code, "NEWC");
+    EXPECT_EQ(next.g.g_passwrd.get(1), "tiger");
+}
+
 TEST_F(RememberedTest, WithoutTheKeyFileThePasswordIsGone) {
     Workbench& first = start();
     ASSERT_EQ(first.logon(1, "demo", "SCOTT", "tiger", true), 1);
