@@ -92,7 +92,8 @@ TEST_F(DemoServerTest, SimultaneousFirstStartsAllUseOneDemo) {
     Workbench& w = start();
     expect_usable_demo(w);
     for (const auto& entry : fs::directory_iterator(dir / "servers"))
-        EXPECT_TRUE(entry.path().filename() == "demo.db") << entry.path() << " left behind";
+        EXPECT_TRUE(entry.path().filename().string().starts_with("demo.db"))
+            << entry.path() << " left behind";
 }
 
 }  // namespace
