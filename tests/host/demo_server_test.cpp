@@ -21,11 +21,13 @@ using DemoServerTest = HostFixture;
 namespace fs = std::filesystem;
 
 // Runs a first start in a child process; returns its pid.
-pid_t start_in_child(const fs::path& dir) {
+pid_t start_in_child(const fs::path& dir, db::HashStrength strength = db::HashStrength::minimum) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         session::Globals g;
-        const auto started = startup(g, dir, test_options());
+        StartupOptions options = test_options();
+        options.hash_strength = strength;
+        const auto started = startup(g, dir, options);
         const bool fine = started && started->demo_problem.empty() && g.g_instance_nbr == 1;
         ::_exit(fine ? 0 : 1);
     }
@@ -47,11 +49,12 @@ void expect_usable_demo(Workbench& w) {
 }
 
 TEST_F(DemoServerTest, AFirstStartKilledAtAnyMomentIsFinishedByTheNext) {
-    for (const int delay_ms : {0, 5, 15, 30, 60, 120}) {
+    // Real hashing makes making the demo slow enough to be killed half-way.
+    for (const int delay_ms : {0, 20, 60, 120, 200, 300, 450}) {
         SCOPED_TRACE(delay_ms);
         const fs::path run = dir / ("run" + std::to_string(delay_ms));
         fs::create_directory(run);
-        const pid_t pid = start_in_child(run);
+        const pid_t pid = start_in_child(run, db::HashStrength::interactive);
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         ::kill(pid, SIGKILL);
         exit_code(pid);
