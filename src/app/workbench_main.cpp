@@ -168,8 +168,7 @@ int main(int argc, char** argv) {
     }
     if (!started->demo_problem.empty())
         std::cerr << "nuvra-workbench: no demo server: " << started->demo_problem << '\n';
-    if (!started->instances_problem.empty())
-        std::cerr << "nuvra-workbench: " << started->instances_problem << '\n';
+    for (const auto& notice : started->notices) std::cerr << "nuvra-workbench: " << notice << '\n';
 
     nuvra::ui::headless::HeadlessWorkbench workbench(g, std::cout, {.help_directory = dirs.data});
     return workbench.run(std::cin, std::cerr);

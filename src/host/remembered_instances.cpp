@@ -47,8 +47,9 @@ std::vector<RememberedInstance> read_remembered_instances(const session::Globals
     return list;
 }
 
-bool write_remembered_instances(const session::Globals& g,
-                                const std::vector<RememberedInstance>& list) {
+RememberedWrite write_remembered_instances(const session::Globals& g,
+                                           const std::vector<RememberedInstance>& list) {
+    RememberedWrite result;
     const std::string ini = g.ini_path();
     const long old_count = listed_remembered_instances(g);
     std::vector<runtime::ProfileEntry> entries;
@@ -61,8 +62,15 @@ bool write_remembered_instances(const session::Globals& g,
         set(kRememberedSection, key("name_", i), r.name);
         set(kRememberedSection, key("connect_", i), r.connect);
         set("instance", key("user_", i), r.user);
-        set("instance", key("passwrd_", i),
-            r.user.empty() ? std::string() : scramble(r.password, g.scramble_code, key_file(g)));
+        std::string stored;
+        if (!r.user.empty()) {
+            auto scrambled = scramble(r.password, g.scramble_code, key_file(g));
+            if (scrambled)
+                stored = *scrambled;
+            else
+                result.password_problem = scrambled.error();
+        }
+        set("instance", key("passwrd_", i), stored);
     }
     for (long j = i + 1; j <= std::min(old_count, kMaxRemembered); ++j) {
         set(kRememberedSection, key("name_", j), "");
@@ -72,7 +80,8 @@ bool write_remembered_instances(const session::Globals& g,
     }
     set(kRememberedSection, "count", runtime::String(i));
     // One replacement of the file: a list of thousands is not written thousands of times.
-    return runtime::SetProfileStrings(ini, entries) == 1;
+    result.written = runtime::SetProfileStrings(ini, entries) == 1;
+    return result;
 }
 
 void load_into_globals(session::Globals& g, const std::vector<RememberedInstance>& list) {

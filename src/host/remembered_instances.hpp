@@ -20,10 +20,14 @@ long listed_remembered_instances(const session::Globals& g);
 
 // Reads every remembered instance; a password that does not decrypt reads as "".
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g);
+struct RememberedWrite {
+    bool written = true;           // false when a write of the INI file failed
+    std::string password_problem;  // why passwords could not be remembered (stored empty)
+};
 // Replaces the remembered list in the INI file. Entries past the new end are
-// blanked. False when a write failed.
-bool write_remembered_instances(const session::Globals& g,
-                                const std::vector<RememberedInstance>& list);
+// blanked.
+RememberedWrite write_remembered_instances(const session::Globals& g,
+                                           const std::vector<RememberedInstance>& list);
 // The host globals g_instance, g_connect, g_user, g_passwrd and g_instance_nbr.
 void load_into_globals(session::Globals& g, const std::vector<RememberedInstance>& list);
 std::vector<RememberedInstance> from_globals(const session::Globals& g);

@@ -11,26 +11,62 @@
 namespace nuvra::host {
 namespace {
 
-constexpr std::string_view kPrefix = "v1:";
+constexpr std::string_view kV1 = "v1:";
+constexpr std::string_view kV2 = "v2:";
 constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
 
 using SubKey = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
 
-// A key per code, so that the code labels the key it names.
-SubKey derive(const FileKey& file_key, const std::string& code) {
+// A key per label, so that the label names the key.
+SubKey derive(const FileKey& file_key, std::string_view label) {
     SubKey key;
-    crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(code.data()),
-                       code.size(), file_key.data(), file_key.size());
+    crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(label.data()),
+                       label.size(), file_key.data(), file_key.size());
     return key;
+}
+
+std::string encode(const unsigned char* bytes, std::size_t size) {
+    std::string encoded(sodium_base64_ENCODED_LEN(size, kVariant), '\0');
+    sodium_bin2base64(encoded.data(), encoded.size(), bytes, size, kVariant);
+    encoded.resize(encoded.find('\0'));
+    return encoded;
+}
+
+// Empty text decodes to nothing: libsodium is never handed an empty buffer.
+std::optional<std::vector<unsigned char>> decode(std::string_view encoded) {
+    if (encoded.empty()) return std::nullopt;
+    std::vector<unsigned char> bytes(encoded.size());
+    std::size_t length = 0;
+    if (sodium_base642bin(bytes.data(), bytes.size(), encoded.data(), encoded.size(), nullptr,
+                          &length, nullptr, kVariant) != 0)
+        return std::nullopt;
+    bytes.resize(length);
+    return bytes;
+}
+
+std::optional<std::string> open_box(const std::vector<unsigned char>& box, std::string_view label,
+                                    const FileKey& file_key) {
+    if (box.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
+    SubKey key = derive(file_key, label);
+
+    const std::size_t cipher_length = box.size() - crypto_secretbox_NONCEBYTES;
+    std::string text(cipher_length - crypto_secretbox_MACBYTES, '\0');
+    const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(text.data()),
+                                                  box.data() + crypto_secretbox_NONCEBYTES,
+                                                  cipher_length, box.data(), key.data());
+    sodium_memzero(key.data(), key.size());
+    if (opened != 0) return std::nullopt;
+    return text;
 }
 
 }  // namespace
 
-std::string scramble(const std::string& text, const std::string& code,
-                     const std::filesystem::path& key_file) {
-    if (text.empty() || sodium_init() < 0) return "";
+std::expected<std::string, std::string> scramble(const std::string& text, const std::string& code,
+                                                 const std::filesystem::path& key_file) {
+    if (text.empty()) return std::string();
+    if (sodium_init() < 0) return std::unexpected(std::string("libsodium cannot be initialised"));
     auto file_key = load_or_create_key(key_file);
-    if (!file_key) return "";
+    if (!file_key) return std::unexpected(file_key.error());
     SubKey key = derive(*file_key, code);
     sodium_memzero(file_key->data(), file_key->size());
 
@@ -43,16 +79,14 @@ std::string scramble(const std::string& text, const std::string& code,
                           key.data());
     sodium_memzero(key.data(), key.size());
 
-    std::string encoded(sodium_base64_ENCODED_LEN(box.size(), kVariant), '\0');
-    sodium_bin2base64(encoded.data(), encoded.size(), box.data(), box.size(), kVariant);
-    encoded.resize(encoded.find('\0'));
-    return std::string(kPrefix) + encoded;
+    return std::string(kV2) +
+           encode(reinterpret_cast<const unsigned char*>(code.data()), code.size()) + ":" +
+           encode(box.data(), box.size());
 }
 
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const std::filesystem::path& key_file) {
     if (value.empty()) return std::string();
-    if (!value.starts_with(kPrefix)) return std::nullopt;
     auto file_key = load_key(key_file);
     if (!file_key) return std::nullopt;
     auto text = unscramble(value, code, *file_key);
@@ -63,26 +97,22 @@ std::optional<std::string> unscramble(const std::string& value, const std::strin
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const FileKey& file_key) {
     if (value.empty()) return std::string();
-    if (!value.starts_with(kPrefix) || sodium_init() < 0) return std::nullopt;
-    const std::string_view encoded = std::string_view(value).substr(kPrefix.size());
-
-    std::vector<unsigned char> box(encoded.size());
-    std::size_t length = 0;
-    if (sodium_base642bin(box.data(), box.size(), encoded.data(), encoded.size(), nullptr, &length,
-                          nullptr, kVariant) != 0 ||
-        length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
-        return std::nullopt;
-
-    SubKey key = derive(file_key, code);
-
-    const std::size_t cipher_length = length - crypto_secretbox_NONCEBYTES;
-    std::string text(cipher_length - crypto_secretbox_MACBYTES, '\0');
-    const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(text.data()),
-                                                  box.data() + crypto_secretbox_NONCEBYTES,
-                                                  cipher_length, box.data(), key.data());
-    sodium_memzero(key.data(), key.size());
-    if (opened != 0) return std::nullopt;
-    return text;
+    if (sodium_init() < 0) return std::nullopt;
+    const std::string_view v = value;
+    if (v.starts_with(kV1)) {
+        const auto box = decode(v.substr(kV1.size()));
+        return box ? open_box(*box, code, file_key) : std::nullopt;
+    }
+    if (!v.starts_with(kV2)) return std::nullopt;
+    const std::string_view rest = v.substr(kV2.size());
+    const auto colon = rest.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    // An empty label is a label too (an empty setting).
+    const auto label =
+        colon == 0 ? std::optional(std::vector<unsigned char>()) : decode(rest.substr(0, colon));
+    const auto box = decode(rest.substr(colon + 1));
+    if (!label || !box) return std::nullopt;
+    return open_box(*box, std::string(label->begin(), label->end()), file_key);
 }
 
 }  // namespace nuvra::host

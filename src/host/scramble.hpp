@@ -1,7 +1,11 @@
 #pragma once
 // Remembered passwords, encrypted with libsodium's secretbox under a key
-// derived from the key file and the code the library passes (the key's label).
-// Stored form: "v1:" + base64url(nonce || ciphertext).
+// derived from the key file and a label (the code the INI setting
+// scramble_code names). Stored form: "v2:" + base64url(label) + ":" +
+// base64url(nonce || ciphertext), so a value stays readable after the
+// setting changes. The older "v1:" + base64url(nonce || ciphertext) is read
+// under the current code.
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,13 +14,17 @@
 
 namespace nuvra::host {
 
-// The INI value for a password; "" for an empty password, and "" (nothing
-// remembered) when the key file cannot be made or read.
-std::string scramble(const std::string& text, const std::string& code,
-                     const std::filesystem::path& key_file);
+// The INI value for a password; "" for an empty password. Fails, saying why,
+// when the key file cannot be made or read: nothing can be remembered then.
+std::expected<std::string, std::string> scramble(const std::string& text, const std::string& code,
+                                                 const std::filesystem::path& key_file);
+// What a person is told when scramble fails.
+inline std::string password_not_remembered(const std::string& why) {
+    return "The password could not be remembered: " + why + ".";
+}
 // The password back; "" for an empty value; nullopt for anything that does
-// not decrypt (another format, damaged, tampered, another key or code, or no
-// key file). Never creates the key file.
+// not decrypt (another format, damaged, tampered, another key, a v1 value
+// under another code, or no key file). Never creates the key file.
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const std::filesystem::path& key_file);
 // The same under a key already read from the key file, for reading many values.

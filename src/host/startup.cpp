@@ -1,5 +1,6 @@
 #include "host/startup.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 #include "db/interface_registry.hpp"
@@ -7,6 +8,7 @@
 #include "host/demo_server.hpp"
 #include "host/help_file.hpp"
 #include "host/remembered_instances.hpp"
+#include "host/secret_files.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
 
@@ -31,6 +33,25 @@ void ensure_help_file(const fs::path& path) {
     }
     fs::rename(temp, path, ec);
     if (ec) fs::remove(temp, ec);
+}
+
+// The remembered instance of the demo, offered by a first Connect dialog
+// unless a logon is remembered already. Idempotent: a start that was
+// interrupted half-way through may have written part of it.
+void register_demo(session::Globals& g, const std::string& ini) {
+    auto list = read_remembered_instances(g);
+    const bool listed = std::ranges::any_of(
+        list, [](const RememberedInstance& r) { return r.connect == kDemoServer; });
+    if (!listed) {
+        list.push_back({"Demo", kDemoServer, "", ""});
+        write_remembered_instances(g, list);
+    }
+    const std::string last = runtime::ProfileString(ini, "Logon", "Database", "None");
+    if (last == "None" || last.empty()) {
+        runtime::SetProfileString(ini, "Logon", "Database", "Demo");
+        runtime::SetProfileString(ini, "Logon", "ServerString", kDemoServer);
+    }
+    runtime::SetProfileString(ini, kDemoSection, "created", "1");
 }
 
 }  // namespace
@@ -58,17 +79,22 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
     g.gs_product_status = "";
 
     const std::string ini = g.ini_path();
-    if (!runtime::FileExists(ini) && !runtime::CreateEmptyFile(ini))
-        return std::unexpected("The INI file " + ini + " cannot be created.");
+    if (!runtime::FileExists(ini)) {
+        if (!runtime::CreateEmptyFile(ini))
+            return std::unexpected("The INI file " + ini + " cannot be created.");
+        // The Connect dialog gives a file it makes these two keys, and a later
+        // start relies on them; made here first, the file must read the same.
+        // (Unless a start running at the same moment has written them.)
+        constexpr const char* kAbsent = "\x01";
+        if (runtime::ProfileString(ini, "Logon", "Database", kAbsent) == kAbsent) {
+            runtime::SetProfileString(ini, "Logon", "Database", "");
+            runtime::SetProfileString(ini, "Logon", "ServerString", "");
+        }
+    }
     // Where a person keeps the Oracle client, when the system cannot find it.
     const std::string client_dir = runtime::ProfileString(ini, "Oracle", "client_dir", "");
     g.db_interfaces = std::make_shared<db::InterfaceRegistry>(
         servers, db::OracleClientSettings::from_environment(client_dir));
-    // The demo is made once per directory: a person may set its accounts in
-    // the INI file beforehand, and one who deletes it later is not overruled.
-    const auto demo_file = db::server_file(servers, kDemoServer);
-    const bool first_start = demo_file && !fs::exists(*demo_file, ec) &&
-                             runtime::ProfileString(ini, kDemoSection, "created", "") != "1";
 
     g.scramble_code = runtime::ProfileString(ini, "Settings", "scramble_code", "");
     if (g.scramble_code.empty()) {
@@ -77,21 +103,18 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
     }
 
     StartupReport report;
-    if (first_start) {
-        const DemoAccounts accounts = demo_accounts(ini);
-        auto made = create_demo_server(
-            servers, accounts, runtime::String(options.client_version, g.decimal_separator),
-            runtime::String(options.base_version, g.decimal_separator), options.hash_strength);
+    report.notices = guard_secret_files(dirs.config, ini);
+    // The demo is made once per directory: a person may set its accounts in
+    // the INI file beforehand, and one who deletes it later is not overruled.
+    // Until "created" is written, every start finishes what an interrupted
+    // one began.
+    if (runtime::ProfileString(ini, kDemoSection, "created", "") != "1") {
+        auto made = ensure_demo_server(servers, demo_accounts(ini),
+                                       runtime::String(options.client_version, g.decimal_separator),
+                                       runtime::String(options.base_version, g.decimal_separator),
+                                       options.hash_strength);
         if (made) {
-            auto list = read_remembered_instances(g);
-            list.push_back({"Demo", kDemoServer, "", ""});
-            write_remembered_instances(g, list);
-            // A first Connect dialog offers the demo, unless a logon is remembered already.
-            if (runtime::ProfileString(ini, "Logon", "Database", "None") == "None") {
-                runtime::SetProfileString(ini, "Logon", "Database", "Demo");
-                runtime::SetProfileString(ini, "Logon", "ServerString", kDemoServer);
-            }
-            runtime::SetProfileString(ini, kDemoSection, "created", "1");
+            register_demo(g, ini);
             report.demo_created = true;
         } else {
             report.demo_problem = made.error();
@@ -100,9 +123,9 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
 
     load_into_globals(g, read_remembered_instances(g));
     if (const long listed = listed_remembered_instances(g); listed > kMaxRemembered)
-        report.instances_problem = "the INI file lists " + std::to_string(listed) +
+        report.notices.push_back("the INI file lists " + std::to_string(listed) +
                                    " remembered instances; only the first " +
-                                   std::to_string(kMaxRemembered) + " are read";
+                                   std::to_string(kMaxRemembered) + " are read");
     ensure_help_file(dirs.data / kHelpFileName);
     return report;
 }

@@ -4,6 +4,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "db/local/password_hash.hpp"
 #include "nuvra_version.hpp"
@@ -21,8 +22,8 @@ struct StartupOptions {
 
 struct StartupReport {
     bool demo_created = false;
-    std::string demo_problem;       // why the demo server could not be made; start-up goes on
-    std::string instances_problem;  // remembered instances listed but not read
+    std::string demo_problem;          // why the demo server could not be made; start-up goes on
+    std::vector<std::string> notices;  // what a person should know, shown once
 };
 
 // Fills the globals from the directories. Fails (with a reason) only when the

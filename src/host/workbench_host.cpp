@@ -49,7 +49,13 @@ void WorkbenchHost::w_switch_connection_ue_build_instance_list() {
 std::string WorkbenchHost::fn_scramble(const std::string& text, const std::string& code) {
     // The library passes its fixed code; the host's setting labels the key.
     (void)code;
-    return scramble(text, g_.scramble_code, key_file());
+    auto scrambled = scramble(text, g_.scramble_code, key_file());
+    if (scrambled) return *scrambled;
+    // The library stores what it is given; the person must know it is nothing.
+    services_.MessageBox(g_.g_product_name + " Save Password",
+                         password_not_remembered(scrambled.error()), runtime::Icon::Exclamation,
+                         runtime::Buttons::OK, 1);
+    return "";
 }
 
 void WorkbenchHost::fn_get_preferences(int trans_index) { load_preferences(g_, trans_index); }

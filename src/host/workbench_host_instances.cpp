@@ -1,5 +1,6 @@
 // The set-up of remembered instances behind the File menu's Instance entry.
 #include "host/remembered_instances.hpp"
+#include "host/scramble.hpp"
 #include "host/workbench_host.hpp"
 #include "runtime/strings.hpp"
 
@@ -24,11 +25,15 @@ bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& list) 
             return false;
         }
     }
-    if (!write_remembered_instances(g_, list)) {
+    const RememberedWrite written = write_remembered_instances(g_, list);
+    if (!written.written) {
         services_.MessageBox(title, "The instances could not be saved in " + g_.ini_path() + ".",
                              runtime::Icon::StopSign, runtime::Buttons::OK, 1);
         return false;
     }
+    if (!written.password_problem.empty())
+        services_.MessageBox(title, password_not_remembered(written.password_problem),
+                             runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
     load_into_globals(g_, list);
     g_.gb_instance_list_changed = true;
     return true;

@@ -22,7 +22,7 @@ TEST_F(RememberedManyTest, ThousandsAreReadWithTheirPasswords) {
     ASSERT_TRUE(write_remembered_instances(first.g, list));
 
     Workbench& again = start();
-    EXPECT_TRUE(again.report.instances_problem.empty());
+    EXPECT_TRUE(again.report.notices.empty());
     ASSERT_EQ(again.g.g_instance_nbr, 3000);
     for (int i : {1, 1500, 3000}) {
         const std::string n = std::to_string(i);
@@ -40,8 +40,8 @@ TEST_F(RememberedManyTest, InstancesBeyondTheLimitAreNotDroppedWithoutAWord) {
               1);
     Workbench& again = start();
     EXPECT_EQ(again.g.g_instance_nbr, kMaxRemembered);
-    EXPECT_NE(again.report.instances_problem.find(listed), std::string::npos)
-        << again.report.instances_problem;
+    ASSERT_EQ(again.report.notices.size(), 1u);
+    EXPECT_NE(again.report.notices[0].find(listed), std::string::npos) << again.report.notices[0];
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST_F(RememberedTest, ASavedLogonReadsBackInTheNextStart) {
     ASSERT_EQ(first.logon(1, "demo", "SCOTT", "tiger", true), 1);
     const std::string stored =
         runtime::ProfileString(first.g.ini_path(), "instance", "passwrd_1", "");
-    EXPECT_TRUE(stored.starts_with("v1:"));
+    EXPECT_TRUE(stored.starts_with("v2:"));
     EXPECT_EQ(stored.find("tiger"), std::string::npos);
     struct stat st {};
     ASSERT_EQ(::stat((dir / "nuvra.key").c_str(), &st), 0);
@@ -35,13 +35,24 @@ TEST_F(RememberedTest, AValueThatDoesNotDecryptIsNoRememberedPassword) {
     std::string stored = runtime::ProfileString(first.g.ini_path(), "instance", "passwrd_1", "");
     stored[stored.size() / 2] = stored[stored.size() / 2] == 'x' ? 'y' : 'x';
     const std::string ini = first.g.ini_path();
-    const std::string foreign_values[] = {stored, "scrambled-by-another-program", "v1:"};
+    const std::string foreign_values[] = {stored, "scrambled-by-another-program",
+                                          "v1:", "v2:", "v2::"};
     for (const auto& value : foreign_values) {
         ASSERT_EQ(runtime::SetProfileString(ini, "instance", "passwrd_1", value), 1);
         Workbench& next = start();
         EXPECT_EQ(next.g.g_user.get(1), "SCOTT") << value;
         EXPECT_EQ(next.g.g_passwrd.get(1), "") << value;
     }
+}
+
+TEST_F(RememberedTest, ChangingTheScrambleCodeKeepsRememberedPasswords) {
+    Workbench& first = start();
+    ASSERT_EQ(first.logon(1, "demo", "SCOTT", "tiger", true), 1);
+    ASSERT_EQ(runtime::SetProfileString(first.g.ini_path(), "Settings", "scramble_code", "NEWC"),
+              1);
+    Workbench& next = start();
+    EXPECT_EQ(next.g.scramble_code, "NEWC");
+    EXPECT_EQ(next.g.g_passwrd.get(1), "tiger");
 }
 
 TEST_F(RememberedTest, WithoutTheKeyFileThePasswordIsGone) {
@@ -51,6 +62,23 @@ TEST_F(RememberedTest, WithoutTheKeyFileThePasswordIsGone) {
     Workbench& next = start();
     EXPECT_EQ(next.g.g_user.get(1), "SCOTT");
     EXPECT_EQ(next.g.g_passwrd.get(1), "");
+}
+
+// A key file that cannot be made or read (here a dangling link) leaves the
+// password unremembered, and the person is told so by Save and by the set-up.
+TEST_F(RememberedTest, APasswordThatCannotBeRememberedIsSaidSo) {
+    Workbench& w = start();
+    std::filesystem::create_symlink(dir / "elsewhere" / "nuvra.key", dir / "nuvra.key");
+    ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
+    ASSERT_EQ(w.services.message_boxes.size(), 1u);
+    EXPECT_NE(w.services.message_boxes[0].text.find("could not be remembered"), std::string::npos)
+        << w.services.message_boxes[0].text;
+    EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "instance", "passwrd_1", "?"), "");
+
+    EXPECT_TRUE(w.host.add_instance({"Prod", "prod", "ops", "s3cret"}));
+    ASSERT_EQ(w.services.message_boxes.size(), 2u);
+    EXPECT_NE(w.services.message_boxes[1].text.find("could not be remembered"), std::string::npos)
+        << w.services.message_boxes[1].text;
 }
 
 TEST_F(RememberedTest, TheInstanceSetupAddsChangesAndRemoves) {

@@ -11,16 +11,19 @@
 namespace nuvra::host::test {
 namespace {
 
+// A value in the older format: the same box, the label left to the reader.
+std::string v1_of(const std::string& v2) { return "v1:" + v2.substr(v2.rfind(':') + 1); }
+
 class ScrambleTest : public HostFixture {
   protected:
     std::filesystem::path key() const { return dir / "nuvra.key"; }
 };
 
 TEST_F(ScrambleTest, RoundTripsAndHidesThePassword) {
-    const std::string value = scramble("tiger", "VKMP", key());
-    EXPECT_TRUE(value.starts_with("v1:"));
+    const std::string value = scramble("tiger", "VKMP", key()).value();
+    EXPECT_TRUE(value.starts_with("v2:"));
     EXPECT_EQ(value.find("tiger"), std::string::npos);
-    EXPECT_NE(value, scramble("tiger", "VKMP", key())) << "each value has its own nonce";
+    EXPECT_NE(value, scramble("tiger", "VKMP", key()).value()) << "each value has its own nonce";
     EXPECT_EQ(unscramble(value, "VKMP", key()), "tiger");
 }
 
@@ -30,7 +33,7 @@ TEST_F(ScrambleTest, EmptyPasswordAndEmptyValueAreEmpty) {
 }
 
 TEST_F(ScrambleTest, KeyFileIsCreatedOnceReadableByItsOwnerOnly) {
-    const std::string value = scramble("tiger", "VKMP", key());
+    const std::string value = scramble("tiger", "VKMP", key()).value();
     struct stat st {};
     ASSERT_EQ(::stat(key().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -42,11 +45,12 @@ TEST_F(ScrambleTest, KeyFileIsCreatedOnceReadableByItsOwnerOnly) {
 }
 
 TEST_F(ScrambleTest, ValuesThatDoNotDecryptReadAsNothing) {
-    const std::string good = scramble("tiger", "VKMP", key());
+    const std::string good = scramble("tiger", "VKMP", key()).value();
+    const std::string old_format = v1_of(good);
     std::string flipped = good;
     flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
     const std::filesystem::path other_key = dir / "other.key";
-    const std::string foreign = scramble("tiger", "VKMP", other_key);
+    const std::string foreign = scramble("tiger", "VKMP", other_key).value();
     struct Case {
         const char* what;
         std::string value;
@@ -54,13 +58,17 @@ TEST_F(ScrambleTest, ValuesThatDoNotDecryptReadAsNothing) {
     };
     const Case cases[] = {
         {"plain text", "tiger", "VKMP"},
-        {"another version", "v2:" + good.substr(3), "VKMP"},
+        {"another version", "v3:" + good.substr(3), "VKMP"},
+        {"label not base64", "v2:!!:" + good.substr(good.rfind(':') + 1), "VKMP"},
+        {"another label", "v2:QUJDRA:" + good.substr(good.rfind(':') + 1), "VKMP"},
+        {"no label separator", "v2:" + good.substr(good.rfind(':') + 1), "VKMP"},
+        {"label only", good.substr(0, good.rfind(':') + 1), "VKMP"},
         {"not base64", "v1:!!!***", "VKMP"},
         {"too short", "v1:AAAA", "VKMP"},
         {"tampered", flipped, "VKMP"},
         {"truncated", good.substr(0, good.size() - 4), "VKMP"},
         {"another key file", foreign, "VKMP"},
-        {"another code", good, "ABCD"},
+        {"old format under another code", old_format, "ABCD"},
         {"prefix only", "v1:", "VKMP"},
     };
     for (const auto& c : cases)
@@ -68,7 +76,7 @@ TEST_F(ScrambleTest, ValuesThatDoNotDecryptReadAsNothing) {
 }
 
 TEST_F(ScrambleTest, WithoutTheKeyFileNothingDecryptsAndNoKeyIsMade) {
-    const std::string value = scramble("tiger", "VKMP", key());
+    const std::string value = scramble("tiger", "VKMP", key()).value();
     std::filesystem::remove(key());
     EXPECT_EQ(unscramble(value, "VKMP", key()), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(key()));
@@ -76,8 +84,26 @@ TEST_F(ScrambleTest, WithoutTheKeyFileNothingDecryptsAndNoKeyIsMade) {
 
 TEST_F(ScrambleTest, DamagedKeyFileIsNeitherUsedNorReplaced) {
     std::ofstream(key(), std::ios::binary) << "short";
-    EXPECT_EQ(scramble("tiger", "VKMP", key()), "");
+    EXPECT_FALSE(scramble("tiger", "VKMP", key()).has_value());
     EXPECT_EQ(std::filesystem::file_size(key()), 5u);
+}
+
+TEST_F(ScrambleTest, AValueStaysReadableAfterTheCodeChanges) {
+    const std::string value = scramble("tiger", "VKMP", key()).value();
+    EXPECT_EQ(unscramble(value, "NEWC", key()), "tiger");
+    const std::string empty_label = scramble("lion", "", key()).value();
+    EXPECT_EQ(unscramble(empty_label, "VKMP", key()), "lion");
+}
+
+TEST_F(ScrambleTest, TheOlderFormatIsReadUnderTheCurrentCode) {
+    EXPECT_EQ(unscramble(v1_of(scramble("tiger", "VKMP", key()).value()), "VKMP", key()), "tiger");
+}
+
+TEST_F(ScrambleTest, ADanglingKeyFileLinkIsAnErrorThatSaysWhy) {
+    std::filesystem::create_symlink(dir / "gone.key", key());
+    const auto value = scramble("tiger", "VKMP", key());
+    ASSERT_FALSE(value.has_value());
+    EXPECT_NE(value.error().find(key().string()), std::string::npos) << value.error();
 }
 
 }  // namespace

@@ -35,8 +35,36 @@ TEST_F(StartupTest, FirstStartFillsTheGlobalsAndMakesTheDemo) {
     EXPECT_TRUE(std::filesystem::exists(dir / "servers" / "demo.db"));
     EXPECT_TRUE(std::filesystem::exists(dir / "Nuvra3.hlp"));
     EXPECT_EQ(mode_of(dir / "nuvra.ini"), 0600u);
-    EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Demo", "dba_user", ""), "SYSTEM");
-    EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Demo", "user", ""), "SCOTT");
+}
+
+TEST_F(StartupTest, TheFirstStartWritesNoPasswordOfItsOwn) {
+    Workbench& w = start();
+    ASSERT_TRUE(w.report.demo_created) << w.report.demo_problem;
+    std::ifstream in(dir / "nuvra.ini", std::ios::binary);
+    const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* secret : {"manager", "tiger", "dba_password", "user_password"})
+        EXPECT_EQ(ini.find(secret), std::string::npos) << secret << " in\n" << ini;
+    EXPECT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1) << "the documented defaults still hold";
+}
+
+// A first start in which no demo can be made leaves no remembered instance;
+// the INI file must still hold what the Connect dialog writes into a file it
+// makes, so that an instance added later is selected by the next dialog.
+TEST_F(StartupTest, AFirstStartWithoutInstancesLeavesTheDialogsLogonKeys) {
+    std::ofstream(dir / "servers") << "not a directory";
+    Workbench& w = start();
+    ASSERT_FALSE(w.report.demo_problem.empty());
+    ASSERT_EQ(w.g.g_instance_nbr, 0);
+    EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Logon", "Database", "None"), "");
+    EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Logon", "ServerString", "None"), "");
+    ASSERT_TRUE(w.host.add_instance({"Prod", "prod", "", ""}));
+
+    Workbench& again = start();
+    logon::w_logon dialog(session::Environment{again.g, again.host, again.services});
+    dialog.open();
+    EXPECT_EQ(dialog.ddlb_instance.selected_index(), 1);
+    EXPECT_EQ(dialog.sle_server.text(), "prod");
+    EXPECT_EQ(again.g.g_instance_index, 1);
 }
 
 TEST_F(StartupTest, SecondStartRecreatesNothing) {

@@ -78,9 +78,12 @@ int run_workbench(int& argc, char** argv, const runtime::WorkbenchDirs& dirs,
         MainWindow main(bench.g, bench.host, bench.services, bench.ui);
         bench.ui.attach(bench.host, &main, bench.g.g_product_name);
         main.show();
+        std::string status;
         if (!bench.report.demo_problem.empty())
-            main.statusBar()->showMessage(QString::fromStdString(
-                "The demo server could not be made: " + bench.report.demo_problem));
+            status = "The demo server could not be made: " + bench.report.demo_problem;
+        for (const auto& notice : bench.report.notices)
+            status += (status.empty() ? "" : " ") + notice;
+        if (!status.empty()) main.statusBar()->showMessage(QString::fromStdString(status));
         // As workbenches do, the Connect dialog opens at once.
         QTimer::singleShot(0, &main, [&main] { main.connect_dialog(); });
         code = QApplication::exec();
