@@ -25,6 +25,10 @@ Commands:
                           (the password is read from standard input, or prompted for)
   drop-account SERVER NAME
   grant-role SERVER ACCOUNT ROLE        revoke-role SERVER ACCOUNT ROLE
+  expire-password SERVER ACCOUNT [--grace DAYS]
+                          (expired at once, or logons warn for DAYS days first)
+  grant-privilege SERVER ACCOUNT PRIV   revoke-privilege SERVER ACCOUNT PRIV
+                          (SYSDBA, SYSOPER, SYSBACKUP, SYSDG or SYSKM: logons "AS PRIV")
   revoke-view SERVER ACCOUNT VIEW       grant-view SERVER ACCOUNT VIEW
                           (read rights on a dictionary view, e.g. sys.v_$version)
   install SERVER VERSION BASE_VERSION   tables nuvra_version_VERSION,
@@ -74,6 +78,27 @@ std::optional<std::string> read_password() {
     auto again = ask("Password again: ");
     if (!again || *again != *first) return std::nullopt;
     return first;
+}
+
+// Password expiry and administrative privileges; nullopt for other commands.
+std::optional<int> account_command(LocalServerAdmin& admin, const std::string& command,
+                                   const std::vector<std::string>& rest) {
+    auto done = [](const LocalServerAdmin::Result& r) { return r ? 0 : fail(r.error()); };
+    if (command == "expire-password" && (rest.size() == 1 || rest.size() == 3)) {
+        long grace = 0;
+        if (rest.size() == 3) {
+            const auto days = number(rest[2]);
+            if (rest[1] != "--grace") return fail("unknown option " + rest[1]);
+            if (!days || *days < 0) return fail("not a number of days: " + rest[2]);
+            grace = *days;
+        }
+        return done(admin.expire_password(rest[0], grace));
+    }
+    if (command == "grant-privilege" && rest.size() == 2)
+        return done(admin.grant_privilege(rest[0], rest[1]));
+    if (command == "revoke-privilege" && rest.size() == 2)
+        return done(admin.revoke_privilege(rest[0], rest[1]));
+    return std::nullopt;
 }
 
 int run(std::vector<std::string> args) {
@@ -137,6 +162,7 @@ int run(std::vector<std::string> args) {
         if (!password) return fail("no password given (or the two did not match)");
         return done(admin->add_account(rest[0], *password, strength));
     }
+    if (const auto result = account_command(*admin, command, rest)) return *result;
     if (command == "drop-account" && need(1)) return done(admin->drop_account(rest[0]));
     if (command == "grant-role" && need(2)) return done(admin->grant_role(rest[0], rest[1]));
     if (command == "revoke-role" && need(2)) return done(admin->revoke_role(rest[0], rest[1]));

@@ -7,15 +7,17 @@
 namespace nuvra::db {
 namespace {
 
-// nuvra_session_user() and userenv() answer for the session that runs the
-// query, so the same views show each session its own roles.
+// nuvra_session_user(), nuvra_session_privilege() and userenv() answer for
+// the session that runs the query, so the same views show each session its
+// own roles; a SYSDBA logon holds DBA whatever was granted.
 constexpr std::array<DictionaryView, 7> kViews{{
     {"V_$PARAMETER", "sys_v_parameter",
      "SELECT p.name AS name, coalesce(s.value, p.value) AS value FROM srv_parameter p "
      "LEFT JOIN srv_session_setting s ON s.session_id = userenv('SESSIONID') AND s.name = p.name"},
     {"V_$DATABASE", "sys_v_database", "SELECT name, created FROM srv_database"},
     {"SESSION_ROLES", "sys_session_roles",
-     "SELECT role FROM srv_role_grant WHERE account = nuvra_session_user()"},
+     "SELECT role FROM srv_role_grant WHERE account = nuvra_session_user() "
+     "UNION SELECT 'DBA' WHERE nuvra_session_privilege() = 'SYSDBA'"},
     {"ALL_SYNONYMS", "sys_all_synonyms",
      "SELECT owner, synonym_name, table_owner, table_name, NULL AS db_link FROM srv_synonym"},
     {"V_$VERSION", "sys_v_version", "SELECT banner FROM srv_banner ORDER BY line_no"},

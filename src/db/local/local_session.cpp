@@ -83,10 +83,14 @@ LocalSession::LocalSession(SqliteDb db) : db_(std::move(db)) {}
 LocalSession::~LocalSession() { disconnect(); }
 
 std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteDb db,
-                                                                         std::string username) {
+                                                                         std::string username,
+                                                                         std::string privilege,
+                                                                         std::string warning) {
     std::unique_ptr<LocalSession> session(new LocalSession(std::move(db)));
     sqlite3* handle = session->db_.get();
     session->context_.username = std::move(username);
+    session->context_.privilege = std::move(privilege);
+    session->warning_ = std::move(warning);
     session->context_.terminal = host_name();
     if (!register_oracle_functions(handle, &session->context_))
         return std::unexpected(ora::internal("functions"));
@@ -278,6 +282,7 @@ std::expected<void, DbError> LocalSession::load_rights() {
 }
 
 bool LocalSession::holds_role(const std::string& role) {
+    if (role == "DBA" && context_.privilege == "SYSDBA") return true;
     Trusted trusted(trusted_);
     auto stmt = prepare(db_.get(), "SELECT 1 FROM srv_role_grant WHERE account = ? AND role = ?");
     if (!stmt) return false;

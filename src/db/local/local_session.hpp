@@ -16,9 +16,13 @@ namespace nuvra::db {
 class LocalSession final : public Session {
   public:
     // Opens the session on an already opened server file: records it in the
-    // server's session table. `username` must be an existing account.
+    // server's session table. `username` must be an existing account;
+    // `privilege` names an administrative logon ("SYSDBA", ...), and a SYSDBA
+    // session holds the DBA role. `warning` is the server's text at logon.
     static std::expected<std::unique_ptr<LocalSession>, DbError> open(SqliteDb db,
-                                                                      std::string username);
+                                                                      std::string username,
+                                                                      std::string privilege = {},
+                                                                      std::string warning = {});
     ~LocalSession() override;
 
     std::expected<std::vector<Row>, DbError> query(const std::string& sql,
@@ -27,6 +31,7 @@ class LocalSession final : public Session {
     std::expected<long, DbError> execute(const std::string& sql) override;
     std::uintptr_t handle() const override;
     void disconnect() override;
+    std::string logon_warning() const override { return warning_; }
 
     std::int64_t session_id() const { return context_.session_id; }
 
@@ -47,6 +52,7 @@ class LocalSession final : public Session {
 
     SqliteDb db_;
     SessionContext context_;
+    std::string warning_;
     std::set<std::string> revoked_views_;  // keys of dictionary views this account may not read
     bool engine_named_ = false;            // the statement names an engine table
     bool trusted_ = true;                  // the engine's own statements pass the authorizer
