@@ -6,11 +6,13 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,19 @@
 #include "ui/qt/qt_services.hpp"
 
 namespace nuvra::ui::qt::test {
+
+// Processes Qt events until the condition holds (true) or the time is up
+// (false); used as ASSERT_TRUE(wait_until(...)) so that a timeout fails the test.
+inline bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() >= timeout_ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
 
 inline host::StartupOptions test_options() {
     host::StartupOptions options;
