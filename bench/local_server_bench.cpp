@@ -71,7 +71,7 @@ BENCHMARK(BM_StatementSet_LocalServer);
 void BM_StatementSet_PlainSqlite(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2((server().servers / "BENCH.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    SessionContext context{1, "WB", "bench"};
+    SessionContext context{1, "WB", "bench", ""};
     register_oracle_functions(db, &context);
     std::vector<std::string> sql;
     for (const auto& q : kQueries) sql.push_back(translate(q)->sqlite_sql);

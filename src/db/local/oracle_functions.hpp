@@ -14,8 +14,8 @@ namespace nuvra::db {
 struct SessionContext {
     std::int64_t session_id = 0;
     std::string username;   // account name, upper case
-    std::string privilege;  // "SYSDBA", ... for an administrative logon, else empty
     std::string terminal;   // the client's host name
+    std::string privilege;  // "SYSDBA", ... for an administrative logon, else empty
 };
 
 // Errors these functions raise carry their Oracle text ("ORA-01722: ...").
