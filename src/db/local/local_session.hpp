@@ -32,6 +32,8 @@ class LocalSession final : public Session {
     std::uintptr_t handle() const override;
     void disconnect() override;
     std::string logon_warning() const override { return warning_; }
+    bool begin_work() override;
+    std::expected<void, DbError> end_work(bool commit) override;
 
     std::int64_t session_id() const { return context_.session_id; }
 
