@@ -105,7 +105,7 @@ void BM_StatementSet_PlainSqlite(benchmark::State& state) {
                      "VALUES ('WB', 'bench', 'bench', 'nuvra', datetime('now'))",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
         return state.SkipWithError(sqlite3_errmsg(db));
-    SessionContext context{sqlite3_last_insert_rowid(db), "WB", "bench"};
+    SessionContext context{sqlite3_last_insert_rowid(db), "WB", "bench", ""};
     register_oracle_functions(db, &context);
     std::vector<std::string> sql;
     for (const auto& query : kQueries) sql.push_back(translate(query.sql)->sqlite_sql);

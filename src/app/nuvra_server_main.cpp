@@ -30,7 +30,7 @@ constexpr int kDone = 0, kFailed = 1, kUsage = 2;
 const std::map<std::string, bool, std::less<>> kOptions = {
     {"--dir", true},        {"--help", false},      {"--version", false}, {"--db-name", true},
     {"--block-size", true}, {"--multiblock", true}, {"--banner", true},   {"--strength", true},
-    {"--osuser", true},     {"--null", false}};
+    {"--osuser", true},     {"--null", false},    {"--grace", true}};
 
 struct CommandLine {
     std::vector<std::string> words;  // the command, then its operands
@@ -152,6 +152,18 @@ int set_parameter(const Call& call) {
     });
 }
 
+int expire_password(const Call& call) {
+    long grace = 0;
+    if (const auto text = call.line.last("--grace")) {
+        const auto days = number(*text);
+        if (!days || *days < 0) return usage_error("--grace: not a number of days: " + *text);
+        grace = *days;
+    }
+    return on_server(call, [&](LocalServerAdmin& a) {
+        return a.expire_password(call.operands[1], grace);
+    });
+}
+
 int sql(const Call& call) {
     const auto password = nuvra::app::read_password(false);
     if (!password) return failure("no password given");
@@ -232,6 +244,27 @@ const std::vector<Command>& commands() {
          3,
          {},
          two_names<&LocalServerAdmin::revoke_role>,
+         ""},
+        {"expire-password",
+         "SERVER ACCOUNT [--grace DAYS]",
+         2,
+         2,
+         {"--grace"},
+         expire_password,
+         "expire the password at once, or let logons warn for DAYS days first"},
+        {"grant-privilege",
+         "SERVER ACCOUNT PRIV",
+         3,
+         3,
+         {},
+         two_names<&LocalServerAdmin::grant_privilege>,
+         "SYSDBA, SYSOPER, SYSBACKUP, SYSDG or SYSKM: logons \"AS PRIV\""},
+        {"revoke-privilege",
+         "SERVER ACCOUNT PRIV",
+         3,
+         3,
+         {},
+         two_names<&LocalServerAdmin::revoke_privilege>,
          ""},
         {"grant-view",
          "SERVER ACCOUNT VIEW",

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "connect/password_change.hpp"
 #include "connect/stretches.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
@@ -107,6 +108,8 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
         l.li_connect_result = w.wf_connect(dbms);
     }
 
+    if (t.SQLDBCode == kPasswordExpired) change_expired_password(w, t);
+
     services.SetPointer(runtime::Pointer::HourGlass);
 
     if (t.SQLDBCode != 0) {
@@ -121,9 +124,11 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
         return false;
     }
     // A server may let the logon stand with a warning (a password about to
-    // expire): the person should read it as the server states it.
+    // expire): the person should read it as the server states it, under a
+    // title that does not say the logon failed.
     if (!t.SQLErrText.empty())
-        services.MessageBox(g.g_product_name + " Database Connect", t.SQLErrText);
+        services.MessageBox(g.g_product_name + " Connect Warning", t.SQLErrText,
+                            runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
     return true;
 }
 

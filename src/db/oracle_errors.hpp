@@ -70,6 +70,11 @@ inline DbError not_connected() { return make(3114, "ORA-03114: not connected to 
 inline DbError unresolved_identifier() {
     return make(12154, "ORA-12154: TNS:could not resolve the connect identifier specified");
 }
+inline DbError password_expired() { return make(28001, "ORA-28001: the password has expired"); }
+inline DbError password_will_expire(long days) {
+    return make(28002,
+                "ORA-28002: the password will expire within " + std::to_string(days) + " days");
+}
 inline DbError internal(const std::string& detail) {
     return make(600, "ORA-00600: internal error code, arguments: [" + detail + "]");
 }

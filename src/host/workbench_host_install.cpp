@@ -1,4 +1,5 @@
 // w_install, w_upgrade and fn_upgrade_server.
+#include "db/logon_mode.hpp"
 #include "host/server_objects.hpp"
 #include "host/workbench_host.hpp"
 
@@ -39,7 +40,11 @@ void WorkbenchHost::open_w_install(const std::string& user_id, int trans_index) 
         g_.message.StringParm = "failed";
         return;
     }
-    const InstallPlan plan{*g_.g_nuvra_version, settings_.base_version, user_id,
+    // The account registered is the one logged on: "SYS AS SYSDBA" is SYS,
+    // and an operating-system logon ("/ AS SYSDBA") names no account.
+    std::string account = db::parse_logon_mode(user_id).user;
+    if (account == "/") account.clear();
+    const InstallPlan plan{*g_.g_nuvra_version, settings_.base_version, account,
                            g_.decimal_separator};
     const ObjectsOutcome outcome = install_server_objects(
         *slot.t_sqlca, plan, [this](const std::string& step) { ui_.install_progress(step); });

@@ -13,6 +13,16 @@ int ScriptedServices::MessageBox(const std::string& title, const std::string& te
     return button;
 }
 
+void ScriptedServices::OpenResponse(Window& window) {
+    response_windows.push_back(window.title);
+    while (!window.closed() && !responses_.empty()) {
+        auto action = std::move(responses_.front());
+        responses_.pop_front();
+        action(window);
+    }
+    if (!window.closed()) window.press_cancel_button();
+}
+
 Pointer ScriptedServices::SetPointer(Pointer next) {
     const Pointer previous = pointer;
     pointer = next;

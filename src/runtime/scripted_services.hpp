@@ -2,11 +2,13 @@
 // Services for tests: message boxes answered from a script, the pointer and
 // help calls recorded, posted events held until the test runs them.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/event_queue.hpp"
 #include "runtime/services.hpp"
+#include "runtime/window.hpp"
 
 namespace nuvra::runtime {
 
@@ -43,6 +45,11 @@ class ScriptedServices : public Services {
         help_calls.push_back({owner, file, command, data});
     }
     void SetMicroHelp(const std::string& text) override { micro_help.push_back(text); }
+    // Runs the queued responses on the window until it closes; without one
+    // left, the window's Cancel is pressed.
+    void OpenResponse(Window& window) override;
+    // What a person does in the next response window (types, presses).
+    void respond(std::function<void(Window&)> action) { responses_.push_back(std::move(action)); }
 
     // Runs the posted events, as the front end does once the current event has ended.
     int run_posted() { return posted.run_pending(); }
@@ -53,9 +60,11 @@ class ScriptedServices : public Services {
     EventQueue posted;
     std::vector<HelpCall> help_calls;
     std::vector<std::string> micro_help;
+    std::vector<std::string> response_windows;  // titles of the response windows opened
 
   private:
     std::deque<int> answers_;
+    std::deque<std::function<void(Window&)>> responses_;
 };
 
 }  // namespace nuvra::runtime

@@ -6,6 +6,8 @@
 
 namespace nuvra::runtime {
 
+class Window;
+
 enum class Icon { Information, StopSign, Exclamation, Question, None };
 enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Pointer { Arrow, HourGlass, Beam, Cross, SizeNS, SizeWE };
@@ -33,6 +35,9 @@ class Services {
     virtual void ShowHelp(long owner, const std::string& file, int command, long data) = 0;
     // The frame window's status-bar text.
     virtual void SetMicroHelp(const std::string& text) = 0;
+    // Shows a response window (its open event has run) and returns once it
+    // has closed; a front end that cannot ask a person presses its Cancel.
+    virtual void OpenResponse(Window& window) = 0;
 };
 
 }  // namespace nuvra::runtime

@@ -15,6 +15,16 @@ void Window::set_focus(Control& control) {
     if (focus_observer) focus_observer(&control);
 }
 
+void Window::press_cancel_button() {
+    for (Control* control : controls_)
+        if (control->cancel_button) return clicked(*control);
+}
+
+void Window::press_default_button() {
+    for (Control* control : controls_)
+        if (control->default_button) return clicked(*control);
+}
+
 void Window::CloseWithReturn(Message& message, double result) {
     message.DoubleParm = result;
     closed_ = true;

@@ -29,6 +29,13 @@ class Window {
     // Moves the focus and runs the control's got-focus event.
     void set_focus(Control& control);
 
+    // A button's clicked event, as a front end forwards a press.
+    virtual void clicked(Control&) {}
+    // Presses the button marked as the Cancel button (Esc), if there is one.
+    void press_cancel_button();
+    // Presses the default button (Enter), if there is one.
+    void press_default_button();
+
     // CloseWithReturn: the result goes to the message object's DoubleParm.
     void CloseWithReturn(Message& message, double result);
     bool closed() const { return closed_; }

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "db/bind_placeholders.hpp"
+#include "db/connect_route.hpp"
 #include "db/oracle/oci_declarations.hpp"
 #include "db/oracle/oci_result.hpp"
 #include "db/oracle/oracle_client_library.hpp"
@@ -131,11 +133,37 @@ class ConnectRoutingTest : public ServerFixture {
     std::filesystem::path client_dir_;
 };
 
+// Sets an environment variable for one test, and puts it back afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 TEST_F(ConnectRoutingTest, LocalServersGoToTheEngineAndEverythingElseToTheClient) {
     // A server file below the servers' directory: "sub/TESTDB" is an
     // EZConnect address, never a path into it.
     std::filesystem::create_directories(dir_ / "sub");
     std::filesystem::copy_file(dir_ / "TESTDB.db", dir_ / "sub" / "TESTDB.db");
+    const ScopedEnv two_task("TWO_TASK", nullptr);
+    const ScopedEnv sid("ORACLE_SID", nullptr);
 
     enum class Goes { local, unresolved_and_no_client, no_client, refused };
     struct Case {
@@ -145,29 +173,44 @@ TEST_F(ConnectRoutingTest, LocalServersGoToTheEngineAndEverythingElseToTheClient
     } const cases[] = {
         {"TESTDB", "O73", Goes::local},
         {"@TESTDB", "OR7", Goes::local},
+        // Blanks around are trimmed; local server names ignore case.
+        {" TESTDB", "O73", Goes::local},
+        {"TESTDB \t", "O73", Goes::local},
+        {"@ testdb ", "O72", Goes::local},
+        {"TestDb", "O71", Goes::local},
         {"NOWHERE", "O73", Goes::unresolved_and_no_client},
         {"@orcl.example.com", "O72", Goes::unresolved_and_no_client},
+        {" orcl_alias ", "O73", Goes::unresolved_and_no_client},
+        // Every form a client takes reaches it.
         {"host:1521/ORCL", "O72", Goes::no_client},
+        {"dbhost:1521/ORCL ", "O73", Goes::no_client},
         {"@db.example.com/ORCL", "O71", Goes::no_client},
         {"//db.example.com:1521/ORCL", "O73", Goes::no_client},
+        {"host1,host2:1521/svc", "O73", Goes::no_client},
+        {"dbhost:1521/svc?connect_timeout=5", "O73", Goes::no_client},
+        {"tcps://dbhost:2484/svc?wallet_location=/etc/wallet&ssl_server_dn_match=true", "O73",
+         Goes::no_client},
         {"[::1]:1521/ORCL", "O73", Goes::no_client},
+        {"[fe80::1%eth0]:1521/ORCL", "O73", Goes::no_client},
         {"sub/TESTDB", "O73", Goes::no_client},
+        {"../TESTDB", "O73", Goes::no_client},
+        {"/etc/passwd", "O73", Goes::no_client},
         {"(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=h)(PORT=1521))(CONNECT_DATA=(SERVICE_NAME=s)))",
          "O73", Goes::no_client},
-        {"../TESTDB", "O73", Goes::refused},
-        {"..", "O73", Goes::refused},
-        {"/etc/passwd", "O73", Goes::refused},
-        {"./TESTDB", "O73", Goes::refused},
-        {".hidden", "O73", Goes::refused},
-        {"", "O73", Goes::refused},
-        {"@", "O73", Goes::refused},
-        {"TESTDB;x", "O73", Goes::refused},
-        {"TES TDB", "O73", Goes::refused},
+        {"(DESCRIPTION = (ADDRESS_LIST = (ADDRESS = (PROTOCOL = TCP)(HOST = h)(PORT = 1521))) "
+         "(CONNECT_DATA = (SERVICE_NAME = s)))",
+         "O73", Goes::no_client},
+        // Empty: the client's default database (TWO_TASK, ORACLE_SID are unset here).
+        {"", "O73", Goes::no_client},
+        {"@", "O73", Goes::no_client},
+        {"  ", "O73", Goes::no_client},
         {"TESTDB\nx", "O73", Goes::refused},
+        {"TESTDB\x7f", "O73", Goes::refused},
     };
     const std::string first_try = (client_dir_ / "libclntsh.so").string();
+    const std::string tried = "No Oracle client library could be loaded. Tried " + first_try;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.server);
+        SCOPED_TRACE(std::string("\"") + c.server + "\"");
         Transaction t(*registry_);
         t.DBMS = c.dbms;
         t.ServerName = c.server;
@@ -186,19 +229,14 @@ TEST_F(ConnectRoutingTest, LocalServersGoToTheEngineAndEverythingElseToTheClient
                 const auto newline = t.SQLErrText.find('\n');
                 ASSERT_NE(newline, std::string::npos) << t.SQLErrText;
                 EXPECT_EQ(t.SQLErrText.substr(0, newline), kUnresolved);
-                EXPECT_TRUE(t.SQLErrText.substr(newline + 1)
-                                .starts_with("Oracle client cannot be loaded: tried " + first_try))
-                    << t.SQLErrText;
+                EXPECT_TRUE(t.SQLErrText.substr(newline + 1).starts_with(tried)) << t.SQLErrText;
                 EXPECT_NE(t.SQLErrText.find("(first: " + first_try + ": "), std::string::npos);
                 break;
             }
             case Goes::no_client:
                 EXPECT_EQ(t.SQLCode, -1);
                 EXPECT_EQ(t.SQLDBCode, 999);
-                EXPECT_TRUE(t.SQLErrText.starts_with("Oracle client cannot be loaded for " +
-                                                     std::string(c.dbms) + ": tried " + first_try +
-                                                     ", "))
-                    << t.SQLErrText;
+                EXPECT_TRUE(t.SQLErrText.starts_with(tried + ", ")) << t.SQLErrText;
                 EXPECT_NE(t.SQLErrText.find("libclntsh.so.19.1"), std::string::npos);
                 EXPECT_NE(t.SQLErrText.find("(first: " + first_try + ": "), std::string::npos);
                 EXPECT_FALSE(t.IsConnected());
@@ -209,6 +247,83 @@ TEST_F(ConnectRoutingTest, LocalServersGoToTheEngineAndEverythingElseToTheClient
                 EXPECT_EQ(t.SQLErrText, kUnresolved) << "never reaches the client";
                 break;
         }
+    }
+}
+
+TEST_F(ConnectRoutingTest, TheRouteTakesTheConnectStringAsTyped) {
+    const ScopedEnv two_task("TWO_TASK", nullptr);
+    const ScopedEnv sid("ORACLE_SID", nullptr);
+    using Target = ConnectRoute::Target;
+    struct Case {
+        const char* typed;
+        Target target;
+        const char* identifier;
+    } const cases[] = {
+        {"@TESTDB", Target::Local, "TESTDB"},
+        {"@ testdb\t", Target::Local, "testdb"},
+        {"@ host1,host2:1521/svc ", Target::Client, "host1,host2:1521/svc"},
+        {"@dbhost:1521/svc?connect_timeout=5", Target::Client, "dbhost:1521/svc?connect_timeout=5"},
+        {"@tcps://dbhost:2484/svc", Target::Client, "tcps://dbhost:2484/svc"},
+        {"@[2001:db8::5]:1521/svc", Target::Client, "[2001:db8::5]:1521/svc"},
+        {"@(DESCRIPTION=(ADDRESS=(HOST=h)))", Target::Client, "(DESCRIPTION=(ADDRESS=(HOST=h)))"},
+        {"@", Target::Client, ""},
+        {"@a\tb", Target::Refused, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const ConnectRoute route = route_connect_string(c.typed, dir_);
+        EXPECT_EQ(route.target, c.target);
+        EXPECT_EQ(route.identifier, c.identifier);
+    }
+}
+
+TEST_F(ConnectRoutingTest, AnEmptyConnectStringMeansTwoTaskElseOracleSid) {
+    struct Case {
+        const char* two_task;
+        const char* oracle_sid;
+        bool local;
+    } const cases[] = {
+        {"TESTDB", nullptr, true},
+        {"testdb", "other", true},
+        {nullptr, "TestDB", true},
+        {"", "TESTDB", true},  // an empty TWO_TASK is no TWO_TASK
+        {"remote_alias", "TESTDB", false},
+        {nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.two_task ? c.two_task : "(unset)") + " / " +
+                     (c.oracle_sid ? c.oracle_sid : "(unset)"));
+        const ScopedEnv two_task("TWO_TASK", c.two_task);
+        const ScopedEnv sid("ORACLE_SID", c.oracle_sid);
+        auto t = logon("WB", "@");
+        if (c.local) {
+            EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+            EXPECT_TRUE(t->IsConnected());
+        } else {
+            // The client resolves its default itself: nothing else is sent.
+            EXPECT_EQ(t->SQLDBCode, 999) << t->SQLErrText;
+            EXPECT_EQ(route_connect_string("", dir_).identifier, "");
+        }
+    }
+}
+
+TEST_F(ConnectRoutingTest, TheNoClientMessageSaysWhatWasTriedAndWhatToDo) {
+    for (const char* dbms : {"O73", "O72", "O71", "OR7"}) {
+        SCOPED_TRACE(dbms);
+        Transaction t(*registry_);
+        t.DBMS = dbms;
+        t.ServerName = "@dbhost:1521/ORCL";
+        t.LogID = "WB";
+        t.LogPass = "WB_pw";
+        t.Connect();
+        ASSERT_EQ(t.SQLDBCode, 999);
+        EXPECT_EQ(t.SQLErrText.find(" for "), std::string::npos) << t.SQLErrText;
+        EXPECT_EQ(t.SQLErrText.find(dbms), std::string::npos) << t.SQLErrText;
+        for (const auto& name : client_library_candidates(registry_->oracle_client_settings()))
+            EXPECT_NE(t.SQLErrText.find(name), std::string::npos) << name;
+        EXPECT_NE(t.SQLErrText.find("Install the Oracle Instant Client"), std::string::npos);
+        EXPECT_NE(t.SQLErrText.find("set client_dir in the [Oracle] section of the INI file"),
+                  std::string::npos);
     }
 }
 

@@ -69,9 +69,9 @@ TEST_F(TransactionTest, RefusedLogons) {
     } const cases[] = {
         {"TESTDB", "WB", "wrong", 1017},     {"TESTDB", "NOBODY", "x", 1017},
         {"TESTDB", "WB", "", 1017},          {"MISSING", "WB", "WB_pw", 12154},
-        {"../TESTDB", "WB", "WB_pw", 12154}, {"/TESTDB", "WB", "WB_pw", 12154},
-        {"TESTDB;x", "WB", "WB_pw", 12154},  {"..", "WB", "WB_pw", 12154},
-        {"", "WB", "WB_pw", 12154},          {"TES TDB", "WB", "WB_pw", 12154},
+        {"TESTDB\nx", "WB", "WB_pw", 12154},
+        // What names no local server goes to the Oracle client: the routing
+        // table (oracle_client_test) shows where each form goes.
     };
     for (const auto& c : cases) {
         Transaction t(*registry_);

@@ -7,8 +7,9 @@
 namespace nuvra::db {
 namespace {
 
-// nuvra_session_user() and userenv() answer for the session that runs the
-// query, so the same views show each session its own roles.
+// nuvra_session_user(), nuvra_session_privilege() and userenv() answer for
+// the session that runs the query, so the same views show each session its
+// own roles; a SYSDBA logon holds DBA whatever was granted.
 constexpr std::array<DictionaryView, 7> kViews{{
     {"V_$PARAMETER", "sys_v_parameter",
      "SELECT p.name AS name, coalesce(s.value, p.value) AS value FROM srv_parameter p "
@@ -16,7 +17,9 @@ constexpr std::array<DictionaryView, 7> kViews{{
      "srv_parameter srv_session_setting"},
     {"V_$DATABASE", "sys_v_database", "SELECT name, created FROM srv_database", "srv_database"},
     {"SESSION_ROLES", "sys_session_roles",
-     "SELECT role FROM srv_role_grant WHERE account = nuvra_session_user()", "srv_role_grant"},
+     "SELECT role FROM srv_role_grant WHERE account = nuvra_session_user() "
+     "UNION SELECT 'DBA' WHERE nuvra_session_privilege() = 'SYSDBA'",
+     "srv_role_grant"},
     {"ALL_SYNONYMS", "sys_all_synonyms",
      "SELECT owner, synonym_name, table_owner, table_name, NULL AS db_link FROM srv_synonym",
      "srv_synonym"},

@@ -1,11 +1,14 @@
 #include "db/local/local_interface.hpp"
 
+#include <ctime>
 #include <optional>
 
+#include "db/local/account_status.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/local_session.hpp"
 #include "db/local/password_hash.hpp"
 #include "db/local/servers_directory.hpp"
+#include "db/logon_mode.hpp"
 #include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
 
@@ -33,7 +36,13 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     const ConnectRequest& request) {
     auto db = open_server_file(servers_, request.server_name);
     if (!db) return std::unexpected(db.error());
-    const std::string account = upper(request.log_id);
+    const ParsedLogon logon = parse_logon_mode(request.log_id);
+    const std::string privilege(logon_mode_name(logon.mode));
+    // A local server knows no operating-system authentication: "/ AS SYSDBA"
+    // is refused as Oracle refuses a user outside the OSDBA group.
+    if (logon.user == "/" && logon.mode != LogonMode::Normal)
+        return std::unexpected(ora::insufficient_privileges());
+    const std::string account = upper(logon.user);
     auto stmt = prepare(db->get(), "SELECT password_hash FROM srv_account WHERE name = ?");
     if (!stmt)
         return std::unexpected(
@@ -48,7 +57,30 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     if (!verify_password(column_text(stmt.get(), 0), request.log_pass))
         return std::unexpected(ora::logon_denied());
     stmt.reset();
-    auto session = LocalSession::open(std::move(*db), account);
+
+    if (!privilege.empty()) {
+        auto held = holds_admin_privilege(db->get(), account, privilege);
+        if (!held) return std::unexpected(held.error());
+        if (!*held) return std::unexpected(ora::insufficient_privileges());
+    }
+
+    std::string warning;
+    if (!request.new_log_pass.empty()) {
+        // The password change at logon: the old password was checked above.
+        const auto hash = hash_password(request.new_log_pass, HashStrength::interactive);
+        if (!hash) return std::unexpected(ora::internal("password hash"));
+        if (auto changed = change_password(db->get(), account, *hash); !changed)
+            return std::unexpected(changed.error());
+    } else {
+        auto state = password_state(db->get(), account, std::time(nullptr));
+        if (!state) return std::unexpected(state.error());
+        if (state->kind == PasswordState::Kind::Expired)
+            return std::unexpected(ora::password_expired());
+        if (state->kind == PasswordState::Kind::Grace)
+            warning = ora::password_will_expire(state->days_left).text;
+    }
+
+    auto session = LocalSession::open(std::move(*db), account, privilege, warning);
     if (!session) return std::unexpected(session.error());
     return std::unique_ptr<Session>(std::move(*session));
 }

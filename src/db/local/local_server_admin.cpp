@@ -6,11 +6,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 
 #include "db/local/dictionary_views.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/servers_directory.hpp"
+#include "db/logon_mode.hpp"
 #include "db/sql_tokens.hpp"
 
 namespace nuvra::db {
@@ -222,6 +224,9 @@ LocalServerAdmin::Result LocalServerAdmin::drop_account(const std::string& name)
         const std::string account = upper(name);
         Result r = run("DELETE FROM srv_role_grant WHERE account = ?", {account});
         if (r) r = run("DELETE FROM srv_view_revoke WHERE account = ?", {account});
+        // A new account of the same name starts without the old one's state.
+        if (r) r = run("DELETE FROM srv_admin_privilege WHERE account = ?", {account});
+        if (r) r = run("DELETE FROM srv_password_expiry WHERE account = ?", {account});
         if (r) r = run("DELETE FROM srv_account WHERE name = ?", {account});
         return r;
     });
@@ -243,6 +248,46 @@ LocalServerAdmin::Result LocalServerAdmin::revoke_role(const std::string& accoun
                  {upper(account), upper(role)}, &changes);
     if (r && changes == 0)
         return std::unexpected("role '" + upper(role) + "' is not granted to " + upper(account));
+    return r;
+}
+
+LocalServerAdmin::Result LocalServerAdmin::expire_password(const std::string& account,
+                                                           long grace_days) {
+    constexpr long kMaxGraceDays = 36500;
+    if (grace_days < 0 || grace_days > kMaxGraceDays)
+        return std::unexpected(std::string("the grace period must be 0 to 36500 days"));
+    if (auto r = require_account(account); !r) return r;
+    const auto expires_at = static_cast<long long>(std::time(nullptr)) + grace_days * 86400LL;
+    return run(
+        "INSERT OR REPLACE INTO srv_password_expiry (account, expires_at) "
+        "VALUES (?, CAST(? AS INTEGER))",
+        {upper(account), std::to_string(expires_at)});
+}
+
+LocalServerAdmin::Result LocalServerAdmin::grant_privilege(const std::string& account,
+                                                           const std::string& privilege) {
+    const std::string name = upper(privilege);
+    bool known = false;
+    for (const auto mode : {LogonMode::SysDba, LogonMode::SysOper, LogonMode::SysBackup,
+                            LogonMode::SysDg, LogonMode::SysKm})
+        known = known || logon_mode_name(mode) == name;
+    if (!known)
+        return std::unexpected("no administrative privilege '" + privilege +
+                               "' (SYSDBA, SYSOPER, SYSBACKUP, SYSDG or SYSKM)");
+    if (auto r = require_account(account); !r) return r;
+    return run("INSERT OR IGNORE INTO srv_admin_privilege (account, privilege) VALUES (?, ?)",
+               {upper(account), name});
+}
+
+LocalServerAdmin::Result LocalServerAdmin::revoke_privilege(const std::string& account,
+                                                            const std::string& privilege) {
+    if (auto r = require_account(account); !r) return r;
+    int changes = 0;
+    auto r = run("DELETE FROM srv_admin_privilege WHERE account = ? AND privilege = ?",
+                 {upper(account), upper(privilege)}, &changes);
+    if (r && changes == 0)
+        return std::unexpected("privilege '" + upper(privilege) + "' is not granted to " +
+                               upper(account));
     return r;
 }
 
@@ -392,6 +437,13 @@ std::expected<std::string, std::string> LocalServerAdmin::show() {
                  "WHERE g.account = a.name), '-'), ifnull((SELECT group_concat(view_key, ',') "
                  "FROM srv_view_revoke v WHERE v.account = a.name), '-') FROM srv_account a "
                  "ORDER BY a.name");
+    if (r)
+        r = list("administrative privileges",
+                 "SELECT account, privilege FROM srv_admin_privilege ORDER BY 1, 2");
+    if (r)
+        r = list("password expiry (UTC)",
+                 "SELECT account, datetime(expires_at, 'unixepoch') FROM srv_password_expiry "
+                 "ORDER BY 1");
     if (r)
         r = list("public synonyms", "SELECT synonym_name, table_name FROM srv_synonym ORDER BY 1");
     if (r) {

@@ -47,6 +47,13 @@ class LocalServerAdmin {
     Result drop_account(const std::string& name);
     Result grant_role(const std::string& account, const std::string& role);
     Result revoke_role(const std::string& account, const std::string& role);
+    // The password expires in grace_days days (0: at once). Within the grace
+    // period a logon stands with ORA-28002; after it, it fails with ORA-28001
+    // until the password is changed at logon.
+    Result expire_password(const std::string& account, long grace_days = 0);
+    // Administrative privileges: "SYSDBA", "SYSOPER", "SYSBACKUP", "SYSDG", "SYSKM".
+    Result grant_privilege(const std::string& account, const std::string& privilege);
+    Result revoke_privilege(const std::string& account, const std::string& privilege);
     // Read rights on a dictionary view ("sys.v_$version", "v$database", ...).
     Result revoke_view(const std::string& account, const std::string& view);
     Result grant_view(const std::string& account, const std::string& view);

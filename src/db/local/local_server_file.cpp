@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "db/local/account_status.hpp"
 #include "db/local/dictionary_views.hpp"
 #include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
@@ -84,7 +85,18 @@ std::expected<std::filesystem::path, DbError> server_file(const std::filesystem:
                                                           std::string_view connect_string) {
     if (connect_string.starts_with('@')) connect_string.remove_prefix(1);
     if (!valid_server_name(connect_string)) return std::unexpected(ora::unresolved_identifier());
-    return dir / (std::string(connect_string) + ".db");
+    const std::string file_name = std::string(connect_string) + ".db";
+    std::error_code ec;
+    if (std::filesystem::exists(dir / file_name, ec)) return dir / file_name;
+    // Server names are aliases, and Oracle compares aliases without regard
+    // to case: "DEMO" and "Demo" name the server demo.
+    const std::string wanted = upper(file_name);
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (upper(name) == wanted && valid_server_name(it->path().stem().string()))
+            return it->path();
+    }
+    return dir / file_name;
 }
 
 std::string server_schema_sql() {
@@ -143,8 +155,13 @@ std::expected<SqliteDb, DbError> open_server_file(const std::filesystem::path& d
     int step = stmt ? sqlite3_step(stmt.get()) : sqlite3_errcode(db.get());
     const int format = step == SQLITE_ROW ? format_number(column_text(stmt.get(), 0)) : 0;
     stmt.reset();
-    if (format == kFormat) return db;
-    if (format == 1 && upgrade_from_format_1(db.get())) return db;
+    if (format == kFormat || (format == 1 && upgrade_from_format_1(db.get()))) {
+        auto upgraded = upgrade_server_schema(db.get());
+        if (upgraded) return db;
+        return std::unexpected(ora::oracle_not_available(
+            "Local server " + name +
+            ": the server file cannot be brought up to date: " + upgraded.error()));
+    }
     std::string why = "the server file is not a local server";
     if (format > kFormat)
         why = "the server file was made by a newer version of Nuvra (server format " +

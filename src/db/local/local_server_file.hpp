@@ -14,8 +14,9 @@ namespace nuvra::db {
 // the servers' directory or mean anything to a shell.
 bool valid_server_name(std::string_view name);
 
-// The file of the server a connect string names (a leading "@" is dropped).
-// Unsafe names fail like unknown ones, with ORA-12154.
+// The file of the server a connect string names (a leading "@" is dropped),
+// found without regard to case. Unsafe names fail like unknown ones, with
+// ORA-12154.
 std::expected<std::filesystem::path, DbError> server_file(const std::filesystem::path& dir,
                                                           std::string_view connect_string);
 

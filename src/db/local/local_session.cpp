@@ -107,10 +107,14 @@ LocalSession::LocalSession(SqliteDb db) : db_(std::move(db)) {}
 LocalSession::~LocalSession() { disconnect(); }
 
 std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteDb db,
-                                                                         std::string username) {
+                                                                         std::string username,
+                                                                         std::string privilege,
+                                                                         std::string warning) {
     std::unique_ptr<LocalSession> session(new LocalSession(std::move(db)));
     sqlite3* handle = session->db_.get();
     session->context_.username = std::move(username);
+    session->context_.privilege = std::move(privilege);
+    session->warning_ = std::move(warning);
     session->context_.terminal = host_name();
     if (!register_oracle_functions(handle, &session->context_))
         return std::unexpected(ora::internal("functions"));
@@ -383,6 +387,7 @@ std::expected<bool, DbError> LocalSession::refresh_rights(bool look) {
     // Read in one transaction, so that the version is the one they were read at.
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     auto rights = load_account_rights(db, context_.username);
+    if (rights && context_.privilege == "SYSDBA") rights->dba = true;  // SYSDBA acts as a DBA
     const auto version = seen_version();
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (!rights) return std::unexpected(rights.error());

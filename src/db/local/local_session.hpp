@@ -18,9 +18,13 @@ namespace nuvra::db {
 class LocalSession final : public Session {
   public:
     // Opens the session on an already opened server file: records it in the
-    // server's session table. `username` must be an existing account.
+    // server's session table. `username` must be an existing account;
+    // `privilege` names an administrative logon ("SYSDBA", ...), and a SYSDBA
+    // session holds the DBA role. `warning` is the server's text at logon.
     static std::expected<std::unique_ptr<LocalSession>, DbError> open(SqliteDb db,
-                                                                      std::string username);
+                                                                      std::string username,
+                                                                      std::string privilege = {},
+                                                                      std::string warning = {});
     ~LocalSession() override;
 
     std::expected<std::vector<Row>, DbError> query(const std::string& sql,
@@ -29,6 +33,7 @@ class LocalSession final : public Session {
     std::expected<long, DbError> execute(const std::string& sql) override;
     std::uintptr_t handle() const override;
     void disconnect() override;
+    std::string logon_warning() const override { return warning_; }
     bool begin_work() override;
     std::expected<void, DbError> end_work(bool commit) override;
 
@@ -72,6 +77,7 @@ class LocalSession final : public Session {
     std::chrono::milliseconds call_limit_{std::chrono::seconds(4)};
     std::optional<std::chrono::steady_clock::time_point> deadline_;  // of the running statement
     bool timed_out_ = false;
+    std::string warning_;  // the server's warning at logon
 };
 
 }  // namespace nuvra::db

@@ -47,6 +47,10 @@ void session_user(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_text(ctx, context_of(ctx).username.c_str(), -1, SQLITE_TRANSIENT);
 }
 
+void session_privilege(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_text(ctx, context_of(ctx).privilege.c_str(), -1, SQLITE_TRANSIENT);
+}
+
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -202,6 +206,8 @@ bool register_oracle_functions(sqlite3* db, const SessionContext* context) {
                SQLITE_OK &&
            sqlite3_create_function(db, "nuvra_session_user", 0, kSession, data, session_user,
                                    nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "nuvra_session_privilege", 0, kSession, data,
+                                   session_privilege, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "nuvra_sysdate", 0, kSession, data, sysdate, nullptr,
                                    nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "to_number", 1, kPure, data, to_number, nullptr, nullptr) ==

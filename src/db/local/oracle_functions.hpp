@@ -1,7 +1,8 @@
 #pragma once
 // The Oracle functions this library's statements call, as SQLite functions on
 // one connection: userenv, to_number, to_char, nvl, and the engine's own
-// nuvra_sysdate() (for sysdate) and nuvra_session_user() (for the views).
+// nuvra_sysdate() (for sysdate), nuvra_session_user() and
+// nuvra_session_privilege() (for the views).
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,9 @@ namespace nuvra::db {
 // Who the connection speaks for. Must outlive the connection.
 struct SessionContext {
     std::int64_t session_id = 0;
-    std::string username;  // account name, upper case
-    std::string terminal;  // the client's host name
+    std::string username;   // account name, upper case
+    std::string terminal;   // the client's host name
+    std::string privilege;  // "SYSDBA", ... for an administrative logon, else empty
 };
 
 // Errors these functions raise carry their Oracle text ("ORA-01722: ...").

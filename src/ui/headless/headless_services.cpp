@@ -1,5 +1,9 @@
 #include "ui/headless/headless_services.hpp"
 
+#include <algorithm>
+#include <vector>
+
+#include "runtime/window.hpp"
 #include "ui/headless/output_text.hpp"
 
 namespace nuvra::ui::headless {
@@ -41,6 +45,24 @@ runtime::Pointer HeadlessServices::SetPointer(runtime::Pointer pointer) {
 void HeadlessServices::ShowHelp(long owner, const std::string& file, int command, long data) {
     out_ << "help " << file << ' ' << command << ' ' << data << '\n';
     if (help_viewer) help_viewer(owner, file, command, data);
+}
+
+void HeadlessServices::OpenResponse(runtime::Window& window) {
+    out_ << "opened " << one_line(window.title) << '\n';
+    std::vector<runtime::Control*> fields;
+    for (runtime::Control* c : window.controls())
+        if (c->kind() == runtime::ControlKind::SingleLineEdit && c->enabled()) fields.push_back(c);
+    std::ranges::stable_sort(fields, {}, &runtime::Control::tab_order);
+    while (!window.closed() && !answers_.entries.empty()) {
+        const std::vector<std::string> typed = std::move(answers_.entries.front());
+        answers_.entries.pop_front();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            fields[i]->set_text(i < typed.size() ? typed[i] : std::string());
+        window.press_default_button();
+    }
+    if (!window.closed()) window.press_cancel_button();
+    out_ << "closed " << one_line(window.title) << ' '
+         << (window.result() ? static_cast<int>(*window.result()) : 0) << '\n';
 }
 
 void HeadlessServices::SetMicroHelp(const std::string& text) {

@@ -22,6 +22,9 @@ class HeadlessServices : public runtime::Services {
     void Post(std::function<void()> event) override { posted_.post(std::move(event)); }
     void ShowHelp(long owner, const std::string& file, int command, long data) override;
     void SetMicroHelp(const std::string& text) override;
+    // Fills the window from the script's next entries and presses its
+    // default button, until it closes; without entries left, presses Cancel.
+    void OpenResponse(runtime::Window& window) override;
 
     // Runs the posted events once the current script line has ended.
     int run_posted() { return posted_.run_pending(); }

@@ -61,6 +61,7 @@ Error ScriptRunner::dispatch(const std::string& command, std::string_view rest) 
     if (command == "open") return open(rest);
     if (command == "answer") return answer(rest);
     if (command == "choose") return choose(rest);
+    if (command == "respond") return respond(rest);
     if (command == "connections" || command == "switch" || command == "disconnect")
         return workbench_command(command, rest);
     if (command == "slots") {
@@ -197,6 +198,14 @@ Error ScriptRunner::choose(std::string_view rest) {
     auto text = one_text(rest);
     if (!text) return "choose: " + text.error();
     services_.answers().choices.push_back(std::move(*text));
+    return std::nullopt;
+}
+
+Error ScriptRunner::respond(std::string_view rest) {
+    auto entries = words(rest);
+    if (!entries) return "respond: " + entries.error();
+    if (entries->empty()) return "respond needs the text of each entry field";
+    services_.answers().entries.push_back(std::move(*entries));
     return std::nullopt;
 }
 

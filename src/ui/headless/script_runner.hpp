@@ -46,6 +46,7 @@ class ScriptRunner {
     std::optional<std::string> click(std::string_view rest);
     std::optional<std::string> answer(std::string_view rest);
     std::optional<std::string> choose(std::string_view rest);
+    std::optional<std::string> respond(std::string_view rest);
     std::optional<std::string> workbench_command(const std::string& command, std::string_view rest);
     void show();
     void slots();

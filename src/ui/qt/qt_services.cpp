@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <vector>
 
+#include "ui/qt/response_dialog.hpp"
+
 namespace nuvra::ui::qt {
 
 namespace {
@@ -97,6 +99,16 @@ int QtServices::MessageBox(const std::string& title, const std::string& text, ru
     for (std::size_t i = 0; i < order.size(); ++i)
         if (order[i] == pressed) return static_cast<int>(i) + 1;
     return first_default;
+}
+
+void QtServices::OpenResponse(runtime::Window& window) {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    ResponseDialog dialog(window, *this, owner);
+    const bool hide_wait = override_cursor_;
+    if (hide_wait) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (!window.closed()) dialog.exec();
+    if (hide_wait) QApplication::restoreOverrideCursor();
 }
 
 runtime::Pointer QtServices::SetPointer(runtime::Pointer pointer) {

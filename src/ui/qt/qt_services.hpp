@@ -32,6 +32,8 @@ class QtServices : public runtime::Services {
     void Post(std::function<void()> event) override;
     void ShowHelp(long owner, const std::string& file, int command, long data) override;
     void SetMicroHelp(const std::string& text) override;
+    // A modal dialog over the active window, without the hourglass over it.
+    void OpenResponse(runtime::Window& window) override;
 
     // The frame's status bar, once the frame exists; the last text is kept
     // until then.
