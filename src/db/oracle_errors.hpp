@@ -64,6 +64,9 @@ inline DbError not_connected() { return make(3114, "ORA-03114: not connected to 
 inline DbError unresolved_identifier() {
     return make(12154, "ORA-12154: TNS:could not resolve the connect identifier specified");
 }
+inline DbError connect_timed_out() {
+    return make(12170, "ORA-12170: TNS:Connect timeout occurred");
+}
 inline DbError internal(const std::string& detail) {
     return make(600, "ORA-00600: internal error code, arguments: [" + detail + "]");
 }
