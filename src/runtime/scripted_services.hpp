@@ -43,6 +43,12 @@ class ScriptedServices : public Services {
         help_calls.push_back({owner, file, command, data});
     }
     void SetMicroHelp(const std::string& text) override { micro_help.push_back(text); }
+    // Notes what would be shown and runs the work at once.
+    void run_blocking(const std::function<void()>& task, const std::function<void()>&,
+                      const std::string& text) override {
+        blocking_texts.push_back(text);
+        task();
+    }
 
     // Runs the posted events, as the front end does once the current event has ended.
     int run_posted() { return posted.run_pending(); }
@@ -53,6 +59,7 @@ class ScriptedServices : public Services {
     EventQueue posted;
     std::vector<HelpCall> help_calls;
     std::vector<std::string> micro_help;
+    std::vector<std::string> blocking_texts;  // one per run_blocking, in order
 
   private:
     std::deque<int> answers_;

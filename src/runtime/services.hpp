@@ -33,6 +33,15 @@ class Services {
     virtual void ShowHelp(long owner, const std::string& file, int command, long data) = 0;
     // The frame window's status-bar text.
     virtual void SetMicroHelp(const std::string& text) = 0;
+    // Runs work that may block for long (a connect) and returns once it has
+    // ended. A front end with windows keeps them painting meanwhile, shows
+    // text and offers Cancel, which calls cancel on the front end's thread
+    // while the work runs on another. Elsewhere the work simply runs.
+    virtual void run_blocking(const std::function<void()>& task,
+                              const std::function<void()>& /*cancel*/,
+                              const std::string& /*text*/) {
+        task();
+    }
 };
 
 }  // namespace nuvra::runtime

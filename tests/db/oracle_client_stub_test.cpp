@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -219,13 +220,19 @@ TEST_F(StubClientTest, AdministrativeLogonsAskForTheirModeAndNeedThePrivilege) {
 // reached the call named.
 class BlockedConnect {
   public:
-    BlockedConnect(Transaction& t) : worker_([&t] { t.Connect(); }) {}
+    explicit BlockedConnect(Transaction& t)
+        : worker_([this, &t] {
+              t.Connect();
+              ended_ = true;
+          }) {}
     ~BlockedConnect() {
         if (worker_.joinable()) worker_.join();
     }
+    bool ended() const { return ended_; }
     void join() { worker_.join(); }
 
   private:
+    std::atomic<bool> ended_ = false;
     std::thread worker_;
 };
 
@@ -243,8 +250,8 @@ TEST_F(StubClientTest, CancelBreaksTheCallUnderWayWithOra01013) {
         const char* delay;
         const char* blocked_in;
     } const cases[] = {
-        {"delay attach 60000\n", "OCIServerAttach ORCL"},
-        {"delay logon 60000\n", "OCISessionBegin user=SCOTT cred=RDBMS mode=DEFAULT"},
+        {"delay attach 20000\n", "OCIServerAttach ORCL"},
+        {"delay logon 20000\n", "OCISessionBegin user=SCOTT cred=RDBMS mode=DEFAULT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocked_in);
@@ -256,6 +263,8 @@ TEST_F(StubClientTest, CancelBreaksTheCallUnderWayWithOra01013) {
         BlockedConnect connect(*t);
         ASSERT_TRUE(eventually([&] { return logged(c.blocked_in); })) << log();
         cancel.cancel();
+        // Long before the stub's delay would have ended the call.
+        EXPECT_TRUE(eventually([&] { return connect.ended(); }));
         connect.join();
         EXPECT_EQ(t->SQLDBCode, 1013);
         EXPECT_EQ(t->SQLErrText, "ORA-01013: user requested cancel of current operation");

@@ -325,6 +325,11 @@ std::expected<std::unique_ptr<Session>, DbError> OracleClientInterface::connect(
     auto outcome = outcome_of(api.OCIServerAttach(h.server, h.err, ora_text(database),
                                                   static_cast<sb4>(database.size()), OCI_DEFAULT));
     if (outcome.failed()) return std::unexpected(failed(outcome));
+    // A call that ended well despite a break does not make the connect stand.
+    if (auto ended = watch.ended()) {
+        api.OCIServerDetach(h.server, h.err, OCI_DEFAULT);
+        return std::unexpected(*ended);
+    }
     const ParsedLogon logon = parse_logon_mode(request.log_id);
     // "/" asks for the operating system's credentials: no name, no password.
     const bool external = logon.user == "/";
@@ -352,6 +357,11 @@ std::expected<std::unique_ptr<Session>, DbError> OracleClientInterface::connect(
         const DbError error = failed(outcome);
         api.OCIServerDetach(h.server, h.err, OCI_DEFAULT);
         return std::unexpected(error);
+    }
+    if (auto ended = watch.ended()) {
+        api.OCISessionEnd(h.svc, h.err, h.session, OCI_DEFAULT);
+        api.OCIServerDetach(h.server, h.err, OCI_DEFAULT);
+        return std::unexpected(*ended);
     }
     env_guard.release();
     // With information (ORA-28002, the password will expire) the logon stands

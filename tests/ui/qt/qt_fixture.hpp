@@ -6,11 +6,13 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,18 @@ inline host::StartupOptions test_options() {
     host::StartupOptions options;
     options.hash_strength = db::HashStrength::minimum;
     return options;
+}
+
+// Processes Qt events until the condition holds or the time is up; use as
+// ASSERT_TRUE(wait_until(...)) so that a miss fails the test.
+inline bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout_ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 // Answers every message box that opens with one button, and notes what it showed.
