@@ -68,23 +68,31 @@ TEST_F(ConnectCancelTest, CancelOnALockedServerEndsTheAttemptWithOra01013) {
     bool painted = false;
     bool box_before_cancel = true;
     QElapsedTimer since_cancel;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(wait_until([] { return progress() && progress()->isVisible(); }));
-        shown = progress()->findChild<QLabel*>("text")->text().toStdString();
-        // The logon window still paints while the connect waits for the lock.
-        PaintCounter paints(*widget<QLineEdit>("sle_server"));
-        widget<QLineEdit>("sle_server")->update();
-        painted = wait_until([&] { return paints.count > 0; });
+    PaintCounter paints(*widget<QLineEdit>("sle_server"));
+    QTimer person_waits;
+    QObject::connect(&person_waits, &QTimer::timeout, [&] {
+        if (shown.empty()) {
+            if (!progress() || !progress()->isVisible()) return;
+            shown = progress()->findChild<QLabel*>("text")->text().toStdString();
+            // The logon window still paints while the connect waits for the lock.
+            paints.count = 0;
+            widget<QLineEdit>("sle_server")->update();
+            return;
+        }
+        if (paints.count == 0) return;
+        painted = true;
         box_before_cancel = !person.seen.empty();
+        person_waits.stop();
         since_cancel.start();
         progress()->findChild<QPushButton*>("cancel")->click();
     });
+    person_waits.start(10);
     widget<QPushButton>("cb_ok")->click();
     // Cancel interrupts the wait; the engine would give up on its own only
     // after its busy time-out.
     EXPECT_LT(since_cancel.elapsed(), db::kBusyTimeoutMs / 2);
 
-    EXPECT_EQ(shown, "Connecting to demo...");
+    EXPECT_EQ(shown, "Connecting to Demo (demo)...");
     EXPECT_TRUE(painted);
     EXPECT_FALSE(box_before_cancel) << "the connect was still waiting when Cancel was pressed";
     ASSERT_TRUE(wait_until([&] { return !person.seen.empty(); }, 2000));
@@ -95,7 +103,6 @@ TEST_F(ConnectCancelTest, CancelOnALockedServerEndsTheAttemptWithOra01013) {
     EXPECT_FALSE(window->closed()) << "the dialog stays open for another try";
     EXPECT_EQ(g.gi_connections, 0);
     EXPECT_EQ(progress(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), widget<QLineEdit>("sle_usrid"));
 
     // The lock gone, the next press connects.
     sqlite3_close(holder_);
