@@ -46,18 +46,6 @@ inline host::StartupOptions test_options() {
     return options;
 }
 
-// Processes Qt events until the condition holds or the time is up; use as
-// ASSERT_TRUE(wait_until(...)) so that a miss fails the test.
-inline bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeout_ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // Answers every message box that opens with one button, and notes what it showed.
 class BoxAnswerer {
   public:
