@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "connect/blocking_connect.hpp"
 #include "connect/password_change.hpp"
 #include "connect/stretches.hpp"
 #include "runtime/profile.hpp"
@@ -101,6 +102,7 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
     t.LogPass = w.sle_passwd.text();
     t.Database = w.ddlb_instance.text();
     t.DBParm = "";
+    t.ConnectTimeout = connect_timeout_setting(g.ini_path());
 
     l.li_connect_result = w.wf_connect(t.DBMS);
     for (const char* dbms : fallback_interfaces) {
@@ -140,7 +142,7 @@ int w_logon::wf_connect(const std::string& version) {
     auto& g = env.g;
     auto& t = *g.g_connection_array.at(ii_trans_index).t_sqlca;
     t.DBMS = version;
-    t.Connect();
+    connect::blocking_connect(env.services, t);
     if (t.SQLDBCode != 0) return static_cast<std::int16_t>(t.SQLDBCode);
     // The next logon tries the interface that worked first.
     if (i_version != version) runtime::SetProfileString(g.ini_path(), "Logon", "orawin", version);

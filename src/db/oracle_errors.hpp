@@ -75,6 +75,9 @@ inline DbError password_will_expire(long days) {
     return make(28002,
                 "ORA-28002: the password will expire within " + std::to_string(days) + " days");
 }
+inline DbError connect_timed_out() {
+    return make(12170, "ORA-12170: TNS:Connect timeout occurred");
+}
 inline DbError internal(const std::string& detail) {
     return make(600, "ORA-00600: internal error code, arguments: [" + detail + "]");
 }

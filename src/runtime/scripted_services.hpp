@@ -50,6 +50,12 @@ class ScriptedServices : public Services {
     void OpenResponse(Window& window) override;
     // What a person does in the next response window (types, presses).
     void respond(std::function<void(Window&)> action) { responses_.push_back(std::move(action)); }
+    // Notes what would be shown and runs the work at once.
+    void run_blocking(const std::function<void()>& task, const std::function<void()>&,
+                      const std::string& text) override {
+        blocking_texts.push_back(text);
+        task();
+    }
 
     // Runs the posted events, as the front end does once the current event has ended.
     int run_posted() { return posted.run_pending(); }
@@ -61,6 +67,7 @@ class ScriptedServices : public Services {
     std::vector<HelpCall> help_calls;
     std::vector<std::string> micro_help;
     std::vector<std::string> response_windows;  // titles of the response windows opened
+    std::vector<std::string> blocking_texts;  // one per run_blocking, in order
 
   private:
     std::deque<int> answers_;

@@ -38,6 +38,15 @@ class Services {
     // Shows a response window (its open event has run) and returns once it
     // has closed; a front end that cannot ask a person presses its Cancel.
     virtual void OpenResponse(Window& window) = 0;
+    // Runs work that may block for long (a connect) and returns once it has
+    // ended. A front end with windows keeps them painting meanwhile, shows
+    // text and offers Cancel, which calls cancel on the front end's thread
+    // while the work runs on another. Elsewhere the work simply runs.
+    virtual void run_blocking(const std::function<void()>& task,
+                              const std::function<void()>& /*cancel*/,
+                              const std::string& /*text*/) {
+        task();
+    }
 };
 
 }  // namespace nuvra::runtime

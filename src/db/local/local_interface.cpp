@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "db/local/account_status.hpp"
+#include "db/local/connect_wait.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/local_session.hpp"
 #include "db/local/password_hash.hpp"
@@ -34,8 +35,12 @@ LocalInterface::LocalInterface(std::filesystem::path servers) : servers_(std::mo
 
 std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     const ConnectRequest& request) {
+    ConnectWait wait(request);
+    if (wait.cancelled()) return std::unexpected(ora::user_cancel());
     auto db = open_server_file(servers_, request.server_name);
     if (!db) return std::unexpected(db.error());
+    sqlite3* handle = db->get();
+    wait.install(handle);
     const ParsedLogon logon = parse_logon_mode(request.log_id);
     const std::string privilege(logon_mode_name(logon.mode));
     // A local server knows no operating-system authentication: "/ AS SYSDBA"
@@ -49,7 +54,7 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
             ora::oracle_not_available("Local server: the server file is damaged"));
     bind_text(stmt.get(), 1, account);
     const int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_BUSY) return std::unexpected(ora::resource_busy());
+    if (rc == SQLITE_BUSY) return std::unexpected(wait.failure(ora::resource_busy()));
     if (rc != SQLITE_ROW) {
         check_unknown_account(db->get(), request.log_pass);
         return std::unexpected(ora::logon_denied());
@@ -60,7 +65,7 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
 
     if (!privilege.empty()) {
         auto held = holds_admin_privilege(db->get(), account, privilege);
-        if (!held) return std::unexpected(held.error());
+        if (!held) return std::unexpected(wait.failure(held.error()));
         if (!*held) return std::unexpected(ora::insufficient_privileges());
     }
 
@@ -70,10 +75,10 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
         const auto hash = hash_password(request.new_log_pass, HashStrength::interactive);
         if (!hash) return std::unexpected(ora::internal("password hash"));
         if (auto changed = change_password(db->get(), account, *hash); !changed)
-            return std::unexpected(changed.error());
+            return std::unexpected(wait.failure(changed.error()));
     } else {
         auto state = password_state(db->get(), account, std::time(nullptr));
-        if (!state) return std::unexpected(state.error());
+        if (!state) return std::unexpected(wait.failure(state.error()));
         if (state->kind == PasswordState::Kind::Expired)
             return std::unexpected(ora::password_expired());
         if (state->kind == PasswordState::Kind::Grace)
@@ -81,7 +86,8 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     }
 
     auto session = LocalSession::open(std::move(*db), account, privilege, warning);
-    if (!session) return std::unexpected(session.error());
+    if (!session) return std::unexpected(wait.failure(session.error()));
+    ConnectWait::restore(handle);
     return std::unique_ptr<Session>(std::move(*session));
 }
 

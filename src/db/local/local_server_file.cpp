@@ -149,7 +149,7 @@ std::expected<SqliteDb, DbError> open_server_file(const std::filesystem::path& d
         return std::unexpected(ora::oracle_not_available("Local server " + name +
                                                          ": the server file cannot be opened"));
     sqlite3_extended_result_codes(db.get(), 0);
-    sqlite3_busy_timeout(db.get(), 5000);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     harden(db.get());
     auto stmt = prepare(db.get(), "SELECT value FROM srv_meta WHERE key = 'format'");
     int step = stmt ? sqlite3_step(stmt.get()) : sqlite3_errcode(db.get());

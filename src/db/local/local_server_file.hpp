@@ -10,6 +10,9 @@
 
 namespace nuvra::db {
 
+// How long a statement waits for a server file another session holds.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 // Letters, digits, '_', '-' and '.', without "..": a name that cannot leave
 // the servers' directory or mean anything to a shell.
 bool valid_server_name(std::string_view name);

@@ -17,6 +17,8 @@ using OraText = unsigned char;
 struct OCIEnv;
 struct OCIError;
 struct OCISvcCtx;
+struct OCIServer;
+struct OCISession;
 struct OCIStmt;
 struct OCIDefine;
 struct OCIBind;
@@ -33,12 +35,37 @@ inline constexpr sword OCI_STILL_EXECUTING = -3123;
 inline constexpr sword OCI_CONTINUE = -24200;
 
 inline constexpr ub4 OCI_DEFAULT = 0;
+// The environment is used from more than one thread: the connect runs on a
+// worker while the window's thread may break it.
+inline constexpr ub4 OCI_THREADED = 0x1;
 
 // Handle types.
 inline constexpr ub4 OCI_HTYPE_ENV = 1;
 inline constexpr ub4 OCI_HTYPE_ERROR = 2;
 inline constexpr ub4 OCI_HTYPE_SVCCTX = 3;
 inline constexpr ub4 OCI_HTYPE_STMT = 4;
+inline constexpr ub4 OCI_HTYPE_SERVER = 8;
+inline constexpr ub4 OCI_HTYPE_SESSION = 9;
+
+// Attributes of a service context and a session.
+inline constexpr ub4 OCI_ATTR_SERVER = 6;
+inline constexpr ub4 OCI_ATTR_SESSION = 7;
+inline constexpr ub4 OCI_ATTR_USERNAME = 22;
+inline constexpr ub4 OCI_ATTR_PASSWORD = 23;
+
+// Credentials of OCISessionBegin: a password, or the operating system's (the "/" logon).
+inline constexpr ub4 OCI_CRED_RDBMS = 1;
+inline constexpr ub4 OCI_CRED_EXT = 2;
+
+// Administrative modes of OCISessionBegin and OCIPasswordChange.
+inline constexpr ub4 OCI_SYSDBA = 0x2;
+inline constexpr ub4 OCI_SYSOPER = 0x4;
+inline constexpr ub4 OCI_SYSBKP = 0x20000;
+inline constexpr ub4 OCI_SYSDGD = 0x40000;
+inline constexpr ub4 OCI_SYSKMT = 0x80000;
+
+// OCIPasswordChange: make the session as well as change the password.
+inline constexpr ub4 OCI_AUTH = 0x8;
 
 // Attributes of a statement handle.
 inline constexpr ub4 OCI_ATTR_ROW_COUNT = 9;
@@ -73,10 +100,19 @@ using OCIHandleAlloc_t = sword (*)(const void* parenth, void** hndlpp, ub4 type,
 using OCIHandleFree_t = sword (*)(void* hndlp, ub4 type);
 using OCIErrorGet_t = sword (*)(void* hndlp, ub4 recordno, OraText* sqlstate, sb4* errcodep,
                                 OraText* bufp, ub4 bufsiz, ub4 type);
-using OCILogon2_t = sword (*)(OCIEnv* envhp, OCIError* errhp, OCISvcCtx** svchp,
-                              const OraText* username, ub4 uname_len, const OraText* password,
-                              ub4 passwd_len, const OraText* dbname, ub4 dbname_len, ub4 mode);
-using OCILogoff_t = sword (*)(OCISvcCtx* svchp, OCIError* errhp);
+using OCIServerAttach_t = sword (*)(OCIServer* srvhp, OCIError* errhp, const OraText* dblink,
+                                    sb4 dblink_len, ub4 mode);
+using OCIServerDetach_t = sword (*)(OCIServer* srvhp, OCIError* errhp, ub4 mode);
+using OCISessionBegin_t = sword (*)(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 credt,
+                                    ub4 mode);
+using OCISessionEnd_t = sword (*)(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 mode);
+using OCIPasswordChange_t = sword (*)(OCISvcCtx* svchp, OCIError* errhp, const OraText* user_name,
+                                      ub4 usernm_len, const OraText* opasswd, ub4 opasswd_len,
+                                      const OraText* npasswd, ub4 npasswd_len, ub4 mode);
+using OCIAttrSet_t = sword (*)(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size,
+                               ub4 attrtype, OCIError* errhp);
+using OCIBreak_t = sword (*)(void* hndlp, OCIError* errhp);
+using OCIReset_t = sword (*)(void* hndlp, OCIError* errhp);
 using OCITransCommit_t = sword (*)(OCISvcCtx* svchp, OCIError* errhp, ub4 flags);
 using OCIStmtPrepare2_t = sword (*)(OCISvcCtx* svchp, OCIStmt** stmthp, OCIError* errhp,
                                     const OraText* stmttext, ub4 stmt_len, const OraText* key,
@@ -106,8 +142,14 @@ struct Api {
     OCIHandleAlloc_t OCIHandleAlloc = nullptr;
     OCIHandleFree_t OCIHandleFree = nullptr;
     OCIErrorGet_t OCIErrorGet = nullptr;
-    OCILogon2_t OCILogon2 = nullptr;
-    OCILogoff_t OCILogoff = nullptr;
+    OCIServerAttach_t OCIServerAttach = nullptr;
+    OCIServerDetach_t OCIServerDetach = nullptr;
+    OCISessionBegin_t OCISessionBegin = nullptr;
+    OCISessionEnd_t OCISessionEnd = nullptr;
+    OCIPasswordChange_t OCIPasswordChange = nullptr;
+    OCIAttrSet_t OCIAttrSet = nullptr;
+    OCIBreak_t OCIBreak = nullptr;
+    OCIReset_t OCIReset = nullptr;
     OCITransCommit_t OCITransCommit = nullptr;
     OCIStmtPrepare2_t OCIStmtPrepare2 = nullptr;
     OCIStmtRelease_t OCIStmtRelease = nullptr;

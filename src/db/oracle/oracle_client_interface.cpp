@@ -1,8 +1,10 @@
 #include "db/oracle/oracle_client_interface.hpp"
 
 #include <cstring>
+#include <functional>
 
 #include "db/bind_placeholders.hpp"
+#include "db/oracle/connect_watch.hpp"
 #include "db/oracle/oci_result.hpp"
 #include "db/oracle_errors.hpp"
 
@@ -10,6 +12,24 @@ namespace nuvra::db {
 namespace {
 
 using namespace oci;
+
+ub4 session_mode(LogonMode mode) {
+    switch (mode) {
+        case LogonMode::Normal:
+            return OCI_DEFAULT;
+        case LogonMode::SysDba:
+            return OCI_SYSDBA;
+        case LogonMode::SysOper:
+            return OCI_SYSOPER;
+        case LogonMode::SysBackup:
+            return OCI_SYSBKP;
+        case LogonMode::SysDg:
+            return OCI_SYSDGD;
+        case LogonMode::SysKm:
+            return OCI_SYSKMT;
+    }
+    return OCI_DEFAULT;
+}
 
 // Room for the longest VARCHAR2 a server can return, as text.
 constexpr std::size_t kColumnBytes = 32768;
@@ -54,14 +74,27 @@ struct ColumnSlot {
     ub2 code = 0;
 };
 
+// The handles of one connection. Freeing the environment frees every handle
+// made under it.
+struct Handles {
+    OCIEnv* env = nullptr;
+    OCIError* err = nullptr;
+    OCIError* break_err = nullptr;  // the break runs on another thread than the call it ends
+    OCIServer* server = nullptr;
+    OCISvcCtx* svc = nullptr;
+    OCISession* session = nullptr;
+};
+
 class OciSession final : public Session {
   public:
-    OciSession(std::shared_ptr<const OracleClientLibrary> library, OCIEnv* env, OCIError* err,
-               OCISvcCtx* svc, std::string warning)
+    OciSession(std::shared_ptr<const OracleClientLibrary> library, Handles handles,
+               std::string warning)
         : library_(std::move(library)),
-          env_(env),
-          err_(err),
-          svc_(svc),
+          env_(handles.env),
+          err_(handles.err),
+          svc_(handles.svc),
+          server_(handles.server),
+          session_(handles.session),
           warning_(std::move(warning)) {}
     ~OciSession() override { disconnect(); }
 
@@ -87,7 +120,8 @@ class OciSession final : public Session {
         // DISCONNECT commits, as on the local engine, then logs off.
         if (svc_) {
             api.OCITransCommit(svc_, err_, OCI_DEFAULT);
-            api.OCILogoff(svc_, err_);
+            api.OCISessionEnd(svc_, err_, session_, OCI_DEFAULT);
+            api.OCIServerDetach(server_, err_, OCI_DEFAULT);
         }
         svc_ = nullptr;
         // Freeing the environment frees every handle made under it.
@@ -219,6 +253,8 @@ class OciSession final : public Session {
     OCIEnv* env_;
     OCIError* err_;
     OCISvcCtx* svc_;
+    OCIServer* server_;
+    OCISession* session_;
     std::string warning_;
 };
 
@@ -243,43 +279,94 @@ std::expected<std::unique_ptr<Session>, DbError> OracleClientInterface::connect(
         return std::unexpected(DbError{
             kInterfaceNotLoaded, "Oracle client cannot be loaded: " + library.error().summary()});
     const Api& api = (*library)->api();
-    OCIEnv* env = nullptr;
-    const sword created = api.OCIEnvNlsCreate(&env, OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr,
-                                              0, nullptr, AL32UTF8, AL32UTF8);
-    if (created != OCI_SUCCESS || !env) {
+    Handles h;
+    const sword created = api.OCIEnvNlsCreate(&h.env, OCI_THREADED, nullptr, nullptr, nullptr,
+                                              nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
+    if (created != OCI_SUCCESS || !h.env) {
         std::string text = "Oracle client " + (*library)->path() + " cannot start";
-        if (env) {
-            if (const auto d = diagnostic(api, env, OCI_HTYPE_ENV))
+        if (h.env) {
+            if (const auto d = diagnostic(api, h.env, OCI_HTYPE_ENV))
                 text += ": " + oci_message_text(d->text);
-            api.OCIHandleFree(env, OCI_HTYPE_ENV);
+            api.OCIHandleFree(h.env, OCI_HTYPE_ENV);
         }
         return std::unexpected(DbError{kInterfaceNotLoaded, text});
     }
-    OCIError* err = nullptr;
-    if (api.OCIHandleAlloc(env, reinterpret_cast<void**>(&err), OCI_HTYPE_ERROR, 0, nullptr) !=
-        OCI_SUCCESS) {
-        api.OCIHandleFree(env, OCI_HTYPE_ENV);
+    std::unique_ptr<OCIEnv, std::function<void(OCIEnv*)>> env_guard(
+        h.env, [&api](OCIEnv* env) { api.OCIHandleFree(env, OCI_HTYPE_ENV); });
+    const auto alloc = [&](auto*& handle, ub4 type) {
+        return api.OCIHandleAlloc(h.env, reinterpret_cast<void**>(&handle), type, 0, nullptr) ==
+               OCI_SUCCESS;
+    };
+    if (!alloc(h.err, OCI_HTYPE_ERROR) || !alloc(h.break_err, OCI_HTYPE_ERROR) ||
+        !alloc(h.server, OCI_HTYPE_SERVER) || !alloc(h.svc, OCI_HTYPE_SVCCTX) ||
+        !alloc(h.session, OCI_HTYPE_SESSION))
         return std::unexpected(DbError{kInterfaceNotLoaded, "Oracle client " + (*library)->path() +
-                                                                " cannot make an error handle"});
-    }
+                                                                " cannot make its handles"});
+    const auto outcome_of = [&](sword status) {
+        return oci_outcome(
+            status, status == OCI_SUCCESS ? std::nullopt : diagnostic(api, h.err, OCI_HTYPE_ERROR));
+    };
+
+    // From here on the client may block on the network: Cancel and the
+    // time-out break the call under way.
+    ConnectWatch watch(request.cancel, request.connect_timeout,
+                       [&api, &h] { api.OCIBreak(h.server, h.break_err); });
+    const auto failed = [&](const OciOutcome& outcome) -> DbError {
+        if (auto ended = watch.ended()) {
+            api.OCIReset(h.server, h.err);
+            return *ended;
+        }
+        return outcome.error();
+    };
+    if (auto ended = watch.ended()) return std::unexpected(*ended);
+
     std::string database = request.server_name;
     if (database.starts_with('@')) database.erase(0, 1);
-    OCISvcCtx* svc = nullptr;
-    const sword status =
-        api.OCILogon2(env, err, &svc, ora_text(request.log_id), length(request.log_id),
-                      ora_text(request.log_pass), length(request.log_pass), ora_text(database),
-                      length(database), OCI_DEFAULT);
-    const auto outcome = oci_outcome(
-        status, status == OCI_SUCCESS ? std::nullopt : diagnostic(api, err, OCI_HTYPE_ERROR));
-    if (outcome.failed() || !svc) {
-        api.OCIHandleFree(env, OCI_HTYPE_ENV);
-        if (!outcome.failed()) return std::unexpected(ora::not_connected());
-        return std::unexpected(outcome.error());
+    auto outcome = outcome_of(api.OCIServerAttach(h.server, h.err, ora_text(database),
+                                                  static_cast<sb4>(database.size()), OCI_DEFAULT));
+    if (outcome.failed()) return std::unexpected(failed(outcome));
+    // A call that ended well despite a break does not make the connect stand.
+    if (auto ended = watch.ended()) {
+        api.OCIServerDetach(h.server, h.err, OCI_DEFAULT);
+        return std::unexpected(*ended);
     }
+    const ParsedLogon logon = parse_logon_mode(request.log_id);
+    // "/" asks for the operating system's credentials: no name, no password.
+    const bool external = logon.user == "/";
+    std::string user = external ? std::string() : logon.user;
+    std::string password = external ? std::string() : request.log_pass;
+    api.OCIAttrSet(h.svc, OCI_HTYPE_SVCCTX, h.server, 0, OCI_ATTR_SERVER, h.err);
+    if (!external) {
+        api.OCIAttrSet(h.session, OCI_HTYPE_SESSION, user.data(), length(user), OCI_ATTR_USERNAME,
+                       h.err);
+        api.OCIAttrSet(h.session, OCI_HTYPE_SESSION, password.data(), length(password),
+                       OCI_ATTR_PASSWORD, h.err);
+    }
+    api.OCIAttrSet(h.svc, OCI_HTYPE_SVCCTX, h.session, 0, OCI_ATTR_SESSION, h.err);
+    const ub4 mode = session_mode(logon.mode);
+    if (!request.new_log_pass.empty() && !external) {
+        // Changes the expired password and logs on with the new one in one call.
+        outcome = outcome_of(api.OCIPasswordChange(
+            h.svc, h.err, ora_text(user), length(user), ora_text(password), length(password),
+            ora_text(request.new_log_pass), length(request.new_log_pass), OCI_AUTH | mode));
+    } else {
+        outcome = outcome_of(api.OCISessionBegin(h.svc, h.err, h.session,
+                                                 external ? OCI_CRED_EXT : OCI_CRED_RDBMS, mode));
+    }
+    if (outcome.failed()) {
+        const DbError error = failed(outcome);
+        api.OCIServerDetach(h.server, h.err, OCI_DEFAULT);
+        return std::unexpected(error);
+    }
+    if (auto ended = watch.ended()) {
+        api.OCISessionEnd(h.svc, h.err, h.session, OCI_DEFAULT);
+        api.OCIServerDetach(h.server, h.err, OCI_DEFAULT);
+        return std::unexpected(*ended);
+    }
+    env_guard.release();
     // With information (ORA-28002, the password will expire) the logon stands
     // and the server's warning travels with the session.
-    return std::unique_ptr<Session>(
-        std::make_unique<OciSession>(*library, env, err, svc, outcome.text));
+    return std::unique_ptr<Session>(std::make_unique<OciSession>(*library, h, outcome.text));
 }
 
 }  // namespace nuvra::db

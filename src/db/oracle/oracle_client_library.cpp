@@ -31,8 +31,14 @@ bool resolve_all(void* handle, oci::Api& api, std::string& why) {
            resolve(handle, "OCIHandleAlloc", api.OCIHandleAlloc, why) &&
            resolve(handle, "OCIHandleFree", api.OCIHandleFree, why) &&
            resolve(handle, "OCIErrorGet", api.OCIErrorGet, why) &&
-           resolve(handle, "OCILogon2", api.OCILogon2, why) &&
-           resolve(handle, "OCILogoff", api.OCILogoff, why) &&
+           resolve(handle, "OCIServerAttach", api.OCIServerAttach, why) &&
+           resolve(handle, "OCIServerDetach", api.OCIServerDetach, why) &&
+           resolve(handle, "OCISessionBegin", api.OCISessionBegin, why) &&
+           resolve(handle, "OCISessionEnd", api.OCISessionEnd, why) &&
+           resolve(handle, "OCIPasswordChange", api.OCIPasswordChange, why) &&
+           resolve(handle, "OCIAttrSet", api.OCIAttrSet, why) &&
+           resolve(handle, "OCIBreak", api.OCIBreak, why) &&
+           resolve(handle, "OCIReset", api.OCIReset, why) &&
            resolve(handle, "OCITransCommit", api.OCITransCommit, why) &&
            resolve(handle, "OCIStmtPrepare2", api.OCIStmtPrepare2, why) &&
            resolve(handle, "OCIStmtRelease", api.OCIStmtRelease, why) &&

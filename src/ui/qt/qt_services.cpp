@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "ui/qt/response_dialog.hpp"
+#include "ui/qt/connect_progress.hpp"
 
 namespace nuvra::ui::qt {
 
@@ -157,6 +161,36 @@ void QtServices::event_ended() {
     // As on the platform, an event's pointer lasts only until the event ends.
     if (pointer_ != runtime::Pointer::Arrow) SetPointer(runtime::Pointer::Arrow);
     if (!posted_.empty()) schedule_run();
+}
+
+void QtServices::run_blocking(const std::function<void()>& task,
+                              const std::function<void()>& cancel, const std::string& text) {
+    QEventLoop loop;
+    std::atomic<bool> finished = false;
+    std::thread worker([&] {
+        task();
+        finished = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // A quick connect shows nothing. Until the box is up the window paints but
+    // takes no input, so nobody presses Connect a second time meanwhile.
+    QTimer grace;
+    grace.setSingleShot(true);
+    QObject::connect(&grace, &QTimer::timeout, &loop, &QEventLoop::quit);
+    grace.start(250);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    grace.stop();
+    if (!finished) {
+        QWidget* owner = QApplication::activeModalWidget();
+        if (!owner) owner = QApplication::activeWindow();
+        ConnectProgress progress(QString::fromStdString(text), cancel, owner);
+        const bool hide_wait = override_cursor_;
+        if (hide_wait) QApplication::setOverrideCursor(Qt::BusyCursor);
+        progress.show();
+        if (!finished) loop.exec();
+        if (hide_wait) QApplication::restoreOverrideCursor();
+    }
+    worker.join();
 }
 
 void QtServices::ShowHelp(long owner, const std::string& file, int command, long data) {

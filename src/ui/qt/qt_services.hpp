@@ -34,6 +34,10 @@ class QtServices : public runtime::Services {
     void SetMicroHelp(const std::string& text) override;
     // A modal dialog over the active window, without the hourglass over it.
     void OpenResponse(runtime::Window& window) override;
+    // The task runs on a worker thread while the window's event loop goes on;
+    // after a moment a modal box shows text and Cancel.
+    void run_blocking(const std::function<void()>& task, const std::function<void()>& cancel,
+                      const std::string& text) override;
 
     // The frame's status bar, once the frame exists; the last text is kept
     // until then.

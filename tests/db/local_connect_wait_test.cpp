@@ -1,0 +1,89 @@
+// A logon to a local server that another program holds locked: it waits for
+// the lock until Cancel or the connect's time-out, and leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "db/local/local_server_file.hpp"
+#include "db/local/sqlite_handle.hpp"
+#include "server_fixture.hpp"
+
+namespace nuvra::db::testing {
+namespace {
+
+class LocalConnectWaitTest : public ServerFixture {
+  protected:
+    // Holds the server file's write lock, as another program would.
+    void lock() {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &raw), SQLITE_OK);
+        holder_.reset(raw);
+        ASSERT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void unlock() { holder_.reset(); }
+
+    std::unique_ptr<Transaction> transaction() {
+        auto t = std::make_unique<Transaction>(*registry_);
+        t->DBMS = "O73";
+        t->ServerName = "@TESTDB";
+        t->LogID = "WB";
+        t->LogPass = "WB_pw";
+        return t;
+    }
+
+    long sessions() {
+        auto t = logon("SYSTEM");
+        long count = -1;
+        t->SelectInto("SELECT count(*) FROM sys.v_$session", {&count});
+        return count;
+    }
+
+    SqliteDb holder_;
+};
+
+TEST_F(LocalConnectWaitTest, CancelEndsTheWaitForALockedServerWithOra01013) {
+    lock();
+    auto t = transaction();
+    ConnectCancel cancel;
+    t->Cancel = &cancel;
+    std::atomic<bool> ended = false;
+    std::thread worker([&] {
+        t->Connect();
+        ended = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancel.cancel();
+    // Well before the engine's busy time-out would have ended it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ended) << "Cancel ended the wait";
+    worker.join();
+    EXPECT_EQ(t->SQLDBCode, 1013) << t->SQLErrText;
+    EXPECT_EQ(t->SQLErrText, "ORA-01013: user requested cancel of current operation");
+    EXPECT_FALSE(t->IsConnected());
+
+    unlock();
+    const long before = sessions();
+    auto again = transaction();
+    again->Connect();
+    EXPECT_EQ(again->SQLCode, 0) << again->SQLErrText;
+    EXPECT_EQ(sessions(), before + 1) << "the cancelled logon left no session behind";
+}
+
+TEST_F(LocalConnectWaitTest, TheConnectTimeOutBoundsTheWait) {
+    lock();
+    auto t = transaction();
+    t->ConnectTimeout = 1;
+    const auto start = std::chrono::steady_clock::now();
+    t->Connect();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(t->SQLDBCode, 54) << t->SQLErrText;
+    EXPECT_LT(waited, std::chrono::milliseconds(kBusyTimeoutMs - 1000))
+        << "one second, not the engine's own busy time-out";
+}
+
+}  // namespace
+}  // namespace nuvra::db::testing
