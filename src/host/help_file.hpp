@@ -15,6 +15,8 @@ struct HelpTopic {
 };
 
 HelpTopic find_help_topic(const std::string& path, long context);
+// The whole file, every topic under its title; no title of its own.
+HelpTopic help_contents(const std::string& path);
 // The help file start-up writes when the directory has none.
 const std::string& default_help_text();
 
