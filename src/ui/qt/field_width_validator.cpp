@@ -17,11 +17,15 @@ constexpr int kCursorWidth = 1;
 
 }  // namespace
 
-FieldWidthValidator::FieldWidthValidator(QLineEdit& edit) : QValidator(&edit), edit_(edit) {}
+FieldWidthValidator::FieldWidthValidator(QLineEdit& edit)
+    : QValidator(&edit), edit_(edit), shown_(edit.text()) {
+    // The field's text changes before it is validated: keep the one before.
+    connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+}
 
 QValidator::State FieldWidthValidator::validate(QString& input, int& /*pos*/) const {
     const int width = drawn_width(input);
-    if (width <= room() || width <= drawn_width(edit_.text())) return Acceptable;
+    if (width <= room() || width <= drawn_width(shown_)) return Acceptable;
     return Invalid;
 }
 

@@ -21,6 +21,7 @@ class FieldWidthValidator : public QValidator {
     int room() const;
 
     QLineEdit& edit_;
+    QString shown_;  // the text before the change being validated
 };
 
 }  // namespace nuvra::ui::qt

@@ -25,7 +25,7 @@ QPushButton* ok_button(QWidget& window) {
 
 template <class W>
 W* active_modal() {
-    return qobject_cast<W*>(QApplication::activeModalWidget());
+    return dynamic_cast<W*>(QApplication::activeModalWidget());
 }
 
 TEST_F(InstanceSetupTest, TheFormSaysWhatIsMissingAndStaysOpen) {
@@ -52,10 +52,7 @@ TEST_F(InstanceSetupTest, TheConnectStringShowsAnEzconnectStringWhole) {
     form.show();
     QLineEdit& field = form.connect_string();
     QTest::keyClicks(&field, InstanceForm::kLongConnectString);
-    field.end(false);
-    EXPECT_LE(field.cursorRect().right(), field.contentsRect().right());
-    EXPECT_GE(field.width(),
-              field.fontMetrics().horizontalAdvance(InstanceForm::kLongConnectString));
+    EXPECT_LT(field.fontMetrics().horizontalAdvance(field.text()), field.contentsRect().width());
 }
 
 TEST_F(InstanceSetupTest, ARefusedSaveKeepsTheListOpenWithEveryEdit) {

@@ -77,9 +77,9 @@ TEST_F(LogonWidgetsTest, UserAndPasswordStopAtTheFieldsEdge) {
         if (!model.auto_hscroll) {
             EXPECT_GT(edit->text().size(), 5);
             EXPECT_LT(edit->text().size(), 80);
-            // The text never scrolled: the cursor after the last letter is in the field.
-            edit->end(false);
-            EXPECT_LE(edit->cursorRect().right(), edit->contentsRect().right());
+            // The text never scrolled: all of it is drawn inside the field.
+            EXPECT_LT(edit->fontMetrics().horizontalAdvance(edit->displayText()),
+                      edit->contentsRect().width());
             const QString kept = edit->text();
             QTest::keyClicks(edit, "WW");
             EXPECT_EQ(edit->text(), kept);

@@ -19,6 +19,10 @@ class MainWindowTest : public QtFixture {
   protected:
     MainWindowTest() {
         ui.attach(host, &main, g.g_product_name);
+        services.set_help_handler(
+            [this](long owner, const std::string& file, int command, long data) {
+                host.show_help(owner, file, command, data);
+            });
         main.show();
     }
     ~MainWindowTest() override { host.disconnect_all(); }
