@@ -29,7 +29,9 @@ void reset_slot(session::s_instance& slot) {
     slot.s_show_stats.clear();
     slot.s_userid.clear();
     slot.s_version_name.clear();
-    if (auto& t = slot.t_sqlca) {
+    // A transaction that is still connected belongs to a connection the
+    // person may get back (a failed re-logon on a kept slot): left as it is.
+    if (auto& t = slot.t_sqlca; t && !t->IsConnected()) {
         t->AutoCommit = false;
         t->Database.clear();
         t->DBMS.clear();
@@ -59,26 +61,38 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
             break;
         }
     }
-    if (w.ii_trans_index < 1)
-        w.ii_trans_index = static_cast<int>(g.g_connection_array.UpperBound()) + 1;
+    // A slot number from outside that names no slot and is not the next one
+    // is not followed: the array never grows by more than one slot.
+    const long upper = g.g_connection_array.UpperBound();
+    w.i_kept_slot.reset();
+    if (w.ii_trans_index < 1 || w.ii_trans_index > upper + 1) {
+        w.ii_trans_index = static_cast<int>(upper) + 1;
+    } else if (l.li_element > upper && w.ii_trans_index <= upper) {
+        // Kept from the open event: cleared like any other slot, but kept as
+        // it was so that a failed attempt gives the person back the connection.
+        auto& kept = g.g_connection_array.at(w.ii_trans_index);
+        g.replaced_transactions.close(w.ii_trans_index);
+        w.i_kept_slot = kept;
+        reset_slot(kept);
+    }
 
-    // A fresh transaction on every attempt. One that is still connected (a
-    // slot kept from the open event) is not ours to take down: the host keeps
-    // it until it ends.
+    // A fresh transaction on every attempt. One that is still connected is
+    // not ours to take down here.
     auto& slot = g.g_connection_array.at(w.ii_trans_index);
-    if (slot.t_sqlca && slot.t_sqlca->IsConnected())
-        g.replaced_transactions.push_back(slot.t_sqlca);
     slot.t_sqlca = std::make_shared<db::Transaction>(*g.db_interfaces);
 
     if (w.sle_usrid.text().empty()) {
         services.MessageBox(g.g_product_name + " Connect Error", "Enter a valid username");
+        w.restore_kept_slot();
         return false;
     }
 
     l.oldpointer = services.SetPointer(runtime::Pointer::HourGlass);
     w.i_version = runtime::ProfileString(g.ini_path(), "Logon", "orawin", "O73");
 
-    auto& t = *slot.t_sqlca;
+    // Held here: a failure below may put the kept slot's own transaction back.
+    const auto transaction = slot.t_sqlca;
+    auto& t = *transaction;
     t.DBMS = w.i_version.empty() ? "O73" : w.i_version;
     const std::string& server = w.sle_server.text();
     t.ServerName = runtime::Left(server, 1) != "@" ? "@" + server : server;
@@ -98,6 +112,7 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
     if (t.SQLDBCode != 0) {
         g.gb_successful_connect = false;
         slot.b_connected = false;
+        w.restore_kept_slot();
         services.SetPointer(l.oldpointer);
         services.MessageBox(g.g_product_name + " Database Connect",
                             "The following message was returned:\n" + runtime::String(t.SQLDBCode) +

@@ -97,6 +97,13 @@ bool authorize_and_finish(logon::w_logon& w, cb_ok_locals& l) {
         if (l.ll_status == 0 && g.gnv_orbil) read_advisor_version(g, l);
     }
 
+    // The connection the kept slot held before stays open beside the new one.
+    if (w.i_kept_slot) {
+        if (w.i_kept_slot->t_sqlca && w.i_kept_slot->t_sqlca->IsConnected())
+            g.replaced_transactions.keep(w.ii_trans_index, w.i_kept_slot->t_sqlca);
+        w.i_kept_slot.reset();
+    }
+
     g.gb_instance_list_changed = true;
     w.CloseWithReturn(g.message, 1);
     return true;

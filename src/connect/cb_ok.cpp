@@ -5,10 +5,10 @@ namespace nuvra::logon {
 
 void w_logon::cb_ok_clicked() {
     connect::cb_ok_locals locals;
-    if (!connect::connect_attempt(*this, locals)) return;
-    if (!connect::session_environment(*this, locals)) return;
-    if (!connect::version_check(*this, locals)) return;
-    connect::authorize_and_finish(*this, locals);
+    const bool finished =
+        connect::connect_attempt(*this, locals) && connect::session_environment(*this, locals) &&
+        connect::version_check(*this, locals) && connect::authorize_and_finish(*this, locals);
+    if (!finished) settle_current_connection();
 }
 
 }  // namespace nuvra::logon

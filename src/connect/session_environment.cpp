@@ -29,8 +29,9 @@ double release_number(const std::string& banner) {
 void remember_user(logon::w_logon& w, cb_ok_locals& l) {
     auto& g = w.env.g;
     const int n = g.g_instance_index;
-    // No remembered instance is chosen: there is no position to remember under.
-    if (n < 1) return;
+    // Only under the entry the list shows: when the remembered instance was not
+    // found, n names some other instance whose logon must stay as it is.
+    if (n < 1 || n > g.g_instance_nbr || g.g_instance.get(n) != w.ddlb_instance.text()) return;
     const std::string user_key = "user_" + runtime::String(n);
     const std::string password_key = "passwrd_" + runtime::String(n);
     if (w.cbx_1.checked()) {

@@ -44,7 +44,7 @@ bool version_check(logon::w_logon& w, cb_ok_locals& l) {
     // ends the event as it stands, connected and without a disconnect.
     const auto install = [&](bool hourglass) {
         if (hourglass) services.SetPointer(Pointer::HourGlass);
-        if (!version::run_installation(w.env, w.sle_usrid.text())) return false;
+        if (!version::run_installation(w.env, w.sle_usrid.text(), w.ii_trans_index)) return false;
         if (hourglass) services.SetPointer(l.oldpointer);
         return true;
     };

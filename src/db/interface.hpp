@@ -48,6 +48,15 @@ class Session {
     // The server's warning at logon (such as ORA-28002, the password will
     // expire), empty when there was none.
     virtual std::string logon_warning() const { return {}; }
+    // Starts a unit of work that end_work takes back whole, statements that
+    // make or drop objects included. False when the server cannot: an Oracle
+    // server commits each such statement on its own.
+    virtual bool begin_work() { return false; }
+    // Commits the unit begun, or takes it back.
+    virtual std::expected<void, DbError> end_work(bool commit) {
+        (void)commit;
+        return {};
+    }
 };
 
 class Interface {

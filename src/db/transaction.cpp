@@ -58,6 +58,19 @@ void Transaction::Disconnect() {
     set_ok(0);
 }
 
+bool Transaction::BeginWork() { return session_ && session_->begin_work(); }
+
+void Transaction::EndWork(bool commit) {
+    if (!session_) {
+        set_error(-1, ora::not_connected());
+        return;
+    }
+    if (auto ended = session_->end_work(commit); !ended)
+        set_error(-1, ended.error());
+    else
+        set_ok(0);
+}
+
 bool Transaction::IsConnected() const { return session_ != nullptr; }
 
 std::uintptr_t Transaction::DBHandle() const { return session_ ? session_->handle() : 0; }

@@ -64,6 +64,11 @@ class Transaction {
     }
     // EXECUTE IMMEDIATE.
     void ExecuteImmediate(std::string_view sql);
+    // A unit of work that EndWork(false) takes back whole, new and dropped
+    // objects included; false when the server commits those one by one.
+    bool BeginWork();
+    // Commits the unit (true) or takes it back; the outcome in SQLCode.
+    void EndWork(bool commit);
 
   private:
     void set_ok(long rows);

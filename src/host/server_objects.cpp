@@ -14,10 +14,16 @@ db::DbError error_of(const db::Transaction& t) {
     return {t.SQLDBCode != 0 ? t.SQLDBCode : t.SQLCode, t.SQLErrText};
 }
 
-// The statements run so far and how to take each back, newest last.
+// The statements run so far and how to take each back, newest last; inside
+// one unit of work where the server offers it.
 class Work {
   public:
-    explicit Work(db::Transaction& t) : t_(t) {}
+    explicit Work(db::Transaction& t) : t_(t), unit_(t.BeginWork()) {}
+    ~Work() {
+        if (unit_) t_.EndWork(false);  // left without finish() or fail()
+    }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
 
     bool run(const std::string& sql) {
         t_.ExecuteImmediate(sql);
@@ -31,30 +37,42 @@ class Work {
     }
     void remember(std::string undo) { undo_.push_back(std::move(undo)); }
 
-    // Undoes everything, keeping the error of the statement that failed.
-    db::DbError fail() {
-        const db::DbError error = error_of(t_);
-        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) t_.ExecuteImmediate(*it);
+    // Undoes everything, keeping the error of the statement that failed and
+    // naming every undo step that did not work.
+    ObjectsOutcome fail() {
+        ObjectsOutcome outcome{error_of(t_), {}};
+        if (unit_) {
+            unit_ = false;
+            t_.EndWork(false);
+            if (t_.SQLCode == 0) return outcome;
+        }
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+            t_.ExecuteImmediate(*it);
+            if (t_.SQLCode != 0) outcome.left.push_back(*it);
+        }
         undo_.clear();
-        return error;
+        return outcome;
+    }
+
+    // Makes the work last.
+    ObjectsOutcome finish() {
+        if (!unit_) {
+            t_.ExecuteImmediate("COMMIT");
+            return {};
+        }
+        unit_ = false;
+        t_.EndWork(true);
+        if (t_.SQLCode != 0) return fail();
+        return {};
     }
 
   private:
     db::Transaction& t_;
+    bool unit_;
     std::vector<std::string> undo_;
 };
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
-
-// The table a public synonym designates, or nullopt when there is none.
-std::optional<std::string> synonym_target(db::Transaction& t, const std::string& synonym) {
-    std::string dummy, table;
-    t.SelectInto(
-        "SELECT 'nuvra' ,table_name FROM sys.all_synonyms WHERE synonym_name ='" + synonym + "'",
-        {&dummy, &table});
-    if (t.SQLCode != 0) return std::nullopt;
-    return table;
-}
 
 // Creates a table unless it exists; an existing one is kept and not undone.
 bool create_table(Work& work, db::Transaction& t, const std::string& name,
@@ -73,7 +91,7 @@ bool point_synonym(Work& work, db::Transaction& t, const std::string& synonym,
     const auto previous = synonym_target(t, synonym);
     if (previous) {
         if (!work.run("DROP PUBLIC SYNONYM " + synonym,
-                      "CREATE PUBLIC SYNONYM " + synonym + " FOR " + quoted(*previous)))
+                      "CREATE PUBLIC SYNONYM " + synonym + " FOR " + *previous))
             return false;
     }
     return work.run("CREATE PUBLIC SYNONYM " + synonym + " FOR " + quoted(table),
@@ -85,6 +103,19 @@ const char* kUserColumns =
     "internal_user_id NUMBER, connect_user VARCHAR2(30), osuser VARCHAR2(30)";
 
 }  // namespace
+
+std::optional<std::string> synonym_target(db::Transaction& t, const std::string& synonym) {
+    std::string dummy, table;
+    std::optional<std::string> owner;
+    t.SelectInto(
+        "SELECT 'nuvra' ,table_owner ,table_name FROM sys.all_synonyms WHERE "
+        "synonym_name ='" +
+            synonym + "'",
+        {&dummy, &owner, &table});
+    if (t.SQLCode != 0) return std::nullopt;
+    if (owner && !owner->empty()) return quoted(*owner) + "." + quoted(table);
+    return quoted(table);
+}
 
 std::string version_table(double version, char decimal_separator) {
     return "nuvra_version_" + runtime::String(version, decimal_separator);
@@ -103,8 +134,8 @@ std::string user_literal(const std::string& user) {
     return out + "'";
 }
 
-db::DbError install_server_objects(db::Transaction& t, const InstallPlan& plan,
-                                   const Progress& progress) {
+ObjectsOutcome install_server_objects(db::Transaction& t, const InstallPlan& plan,
+                                      const Progress& progress) {
     Work work(t);
     const std::string version = version_table(plan.version, plan.decimal_separator);
     const std::string base = base_version_table(plan.base_version, plan.decimal_separator);
@@ -130,20 +161,18 @@ db::DbError install_server_objects(db::Transaction& t, const InstallPlan& plan,
     if (!point_synonym(work, t, "NUVRA_VERSION", version)) return work.fail();
     progress("Creating the public synonym NUVRA_BASE_VERSION");
     if (!point_synonym(work, t, "NUVRA_BASE_VERSION", base)) return work.fail();
-    t.ExecuteImmediate("COMMIT");
-    return {};
+    return work.finish();
 }
 
-db::DbError upgrade_server_objects(db::Transaction& t, double version, char decimal_separator,
-                                   const Progress& progress) {
+ObjectsOutcome upgrade_server_objects(db::Transaction& t, double version, char decimal_separator,
+                                      const Progress& progress) {
     Work work(t);
     const std::string table = version_table(version, decimal_separator);
     progress("Creating the version table " + table);
     if (!create_table(work, t, quoted(table), kVersionColumns)) return work.fail();
     progress("Pointing NUVRA_VERSION at " + table);
     if (!point_synonym(work, t, "NUVRA_VERSION", table)) return work.fail();
-    t.ExecuteImmediate("COMMIT");
-    return {};
+    return work.finish();
 }
 
 }  // namespace nuvra::host

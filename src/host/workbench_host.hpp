@@ -29,9 +29,7 @@ class WorkbenchHost : public session::HostOps {
     void w_switch_connection_ue_build_instance_list() override;
     void w_switch_connection_close() override { switch_connection_.close(); }
     void m_instance_clicked() override;
-    // Installs through the default slot: the logon makes the new slot the
-    // default before its version check runs.
-    void open_w_install(const std::string& user_id) override;
+    void open_w_install(const std::string& user_id, int trans_index) override;
     std::string open_w_upgrade() override;
     int fn_upgrade_server(double installed_version, int trans_index) override;
     std::string fn_scramble(const std::string& text, const std::string& code) override;
@@ -50,6 +48,9 @@ class WorkbenchHost : public session::HostOps {
     // Disconnects a connected slot and repairs the slot numbers, menus and
     // connection list; false when the slot is not connected.
     bool disconnect(int trans_index);
+    // File > Disconnect: the active connection, else the default one. The
+    // slot disconnected, 0 when neither is connected.
+    int disconnect_current();
     void disconnect_all();
 
     // The instance set-up: replaces the remembered list (INI file and globals).

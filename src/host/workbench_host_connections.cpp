@@ -1,24 +1,21 @@
 // Switching between and disconnecting the open connections.
 #include "host/workbench_host.hpp"
+#include "session/current_connection.hpp"
 
 namespace nuvra::host {
 namespace {
 
-bool is_connected(const session::s_instance& slot) {
-    return slot.b_connected.value_or(false) && slot.t_sqlca && slot.t_sqlca->IsConnected();
-}
-
 int highest_connected(const session::Globals& g) {
     for (long i = g.g_connection_array.UpperBound(); i >= 1; --i)
-        if (is_connected(g.g_connection_array.get(i))) return static_cast<int>(i);
+        if (session::slot_is_connected(g, static_cast<int>(i))) return static_cast<int>(i);
     return 0;
 }
 
 }  // namespace
 
 bool WorkbenchHost::switch_connection(int trans_index) {
+    if (!session::slot_is_connected(g_, trans_index)) return false;
     const auto slot = g_.g_connection_array.get(trans_index);
-    if (!is_connected(slot)) return false;
     g_.gi_active_trans_index = trans_index;
     g_.gi_default_trans_index = trans_index;
     std::string server = slot.t_sqlca->ServerName;
@@ -30,8 +27,9 @@ bool WorkbenchHost::switch_connection(int trans_index) {
 }
 
 bool WorkbenchHost::disconnect(int trans_index) {
-    if (trans_index < 1 || !is_connected(g_.g_connection_array.get(trans_index))) return false;
+    if (!session::slot_is_connected(g_, trans_index)) return false;
     session::s_instance& slot = g_.g_connection_array.at(trans_index);
+    g_.replaced_transactions.close(trans_index);
     slot.t_sqlca->Disconnect();
     slot.t_sqlca.reset();
     slot.b_connected = false;
@@ -47,10 +45,10 @@ void WorkbenchHost::repair_after_disconnect(int trans_index) {
         g_.gi_default_trans_index = remaining;
     if (g_.gi_active_trans_index == trans_index || remaining == 0)
         g_.gi_active_trans_index = remaining;
+    services_.SetMicroHelp(session::settle_current_connection(g_));
     if (remaining == 0) {
         g_.gi_connections = 0;
         f_set_menu_status("disconnected");
-        services_.SetMicroHelp("Not connected.");
         switch_connection_.close();
     } else if (switch_connection_.is_valid()) {
         switch_connection_.ue_build_instance_list();
@@ -60,9 +58,14 @@ void WorkbenchHost::repair_after_disconnect(int trans_index) {
 
 void WorkbenchHost::disconnect_all() {
     for (long i = g_.g_connection_array.UpperBound(); i >= 1; --i) disconnect(static_cast<int>(i));
-    for (auto& t : g_.replaced_transactions)
-        if (t) t->Disconnect();
-    g_.replaced_transactions.clear();
+    g_.replaced_transactions.close_all();
+}
+
+int WorkbenchHost::disconnect_current() {
+    const int current = session::slot_is_connected(g_, g_.gi_active_trans_index)
+                            ? g_.gi_active_trans_index
+                            : g_.gi_default_trans_index;
+    return disconnect(current) ? current : 0;
 }
 
 }  // namespace nuvra::host

@@ -12,27 +12,41 @@ void show_error(runtime::Services& services, const std::string& title, const std
         runtime::Icon::StopSign, runtime::Buttons::OK, 1);
 }
 
+// What failed, and whether the server is as it was: "Nothing was changed"
+// only when every change was taken back.
+void show_failure(runtime::Services& services, const std::string& title, const std::string& what,
+                  const ObjectsOutcome& outcome) {
+    std::string text = what;
+    if (outcome.left.empty()) {
+        text += " Nothing was changed.";
+    } else {
+        text +=
+            " Part of it could not be taken back. A DBA must run these statements, in this "
+            "order, before the database is used again:";
+        for (const std::string& statement : outcome.left) text += "\n  " + statement;
+    }
+    show_error(services, title, text, outcome.error);
+}
+
 }  // namespace
 
-void WorkbenchHost::open_w_install(const std::string& user_id) {
+void WorkbenchHost::open_w_install(const std::string& user_id, int trans_index) {
     const std::string title = g_.g_product_name + " Installation";
-    const auto slot = g_.g_connection_array.get(g_.gi_default_trans_index);
+    const auto slot = g_.g_connection_array.get(trans_index);
     if (!slot.t_sqlca || !slot.t_sqlca->IsConnected() || !g_.g_nuvra_version) {
         show_error(services_, title, "There is no connection to install on.",
-                   {0, "The default connection is not connected."});
+                   {0, "The connection is not connected."});
         g_.message.StringParm = "failed";
         return;
     }
     const InstallPlan plan{*g_.g_nuvra_version, settings_.base_version, user_id,
                            g_.decimal_separator};
-    const db::DbError error = install_server_objects(
+    const ObjectsOutcome outcome = install_server_objects(
         *slot.t_sqlca, plan, [this](const std::string& step) { ui_.install_progress(step); });
-    if (error.code != 0 || !error.text.empty()) {
-        show_error(services_, title,
-                   "The " + g_.g_product_name +
-                       " database objects could not be installed. "
-                       "Nothing was changed.",
-                   error);
+    if (!outcome.ok()) {
+        show_failure(services_, title,
+                     "The " + g_.g_product_name + " database objects could not be installed.",
+                     outcome);
         g_.message.StringParm = "failed";
         return;
     }
@@ -54,15 +68,13 @@ int WorkbenchHost::fn_upgrade_server(double installed_version, int trans_index) 
                    {0, "The connection is not connected."});
         return -1;
     }
-    const db::DbError error =
+    const ObjectsOutcome outcome =
         upgrade_server_objects(*slot.t_sqlca, *g_.g_nuvra_version, g_.decimal_separator,
                                [this](const std::string& step) { ui_.install_progress(step); });
-    if (error.code != 0 || !error.text.empty()) {
-        show_error(services_, title,
-                   "The " + g_.g_product_name +
-                       " database objects could not be upgraded. "
-                       "Nothing was changed.",
-                   error);
+    if (!outcome.ok()) {
+        show_failure(services_, title,
+                     "The " + g_.g_product_name + " database objects could not be upgraded.",
+                     outcome);
         return -1;
     }
     return 0;

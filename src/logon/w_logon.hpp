@@ -1,6 +1,7 @@
 #pragma once
 // The Connect dialog: pick a remembered instance, enter connect string, user ID
 // and password, and connect one of the host's connection slots.
+#include <optional>
 #include <string>
 
 #include "runtime/control.hpp"
@@ -38,6 +39,9 @@ class w_logon : public runtime::Window {
     int ii_existing_trans_index = 0;
     std::string i_version;
     std::string i_option;
+    // The slot kept from the open event as it was before this attempt cleared
+    // it; put back when the attempt fails.
+    std::optional<session::s_instance> i_kept_slot;
 
     // Events.
     void open();
@@ -50,6 +54,11 @@ class w_logon : public runtime::Window {
     // Window functions.
     void wf_disconnect(int ai_trans_index);
     int wf_connect(const std::string& version);  // defined with the connect sequence
+    // Puts the kept slot back as it was, taking down what the attempt made.
+    void restore_kept_slot();
+    // Ends the logon event that did not close the window: the status bar and
+    // the active slot name a connection that exists.
+    void settle_current_connection();
 
     // Forwards a person's click to the control's clicked event.
     void click(runtime::Control& control);

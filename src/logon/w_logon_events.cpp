@@ -1,11 +1,12 @@
 // The events of the Connect dialog's controls other than Connect.
+#include "logon/find_instance.hpp"
 #include "logon/w_logon.hpp"
 
 namespace nuvra::logon {
 
 void w_logon::ddlb_instance_selectionchanged(int /*index*/) {
     session::Globals& g = env.g;
-    const int index1 = ddlb_instance.FindItem(ddlb_instance.text(), 0);
+    const int index1 = find_instance(ddlb_instance, ddlb_instance.text());
     if (index1 < 1 || index1 > g.g_connect.UpperBound()) return;
 
     sle_server.set_text(g.g_connect.get(index1));

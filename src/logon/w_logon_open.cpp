@@ -2,6 +2,7 @@
 #include <any>
 #include <optional>
 
+#include "logon/find_instance.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
@@ -51,8 +52,9 @@ void w_logon::open() {
             ddlb_instance.AddItem(g.g_instance.get(index));
 
         if (last_instance != "None") {
-            const int li_index = g.g_instance_index != 0 ? g.g_instance_index
-                                                         : ddlb_instance.FindItem(last_instance, 0);
+            const int li_index = g.g_instance_index != 0
+                                     ? g.g_instance_index
+                                     : find_instance(ddlb_instance, last_instance);
             if (li_index >= 1) {
                 ddlb_instance.SelectItem(li_index);
                 sle_server.set_text(g.g_connect.get(li_index));
@@ -81,7 +83,7 @@ void w_logon::open() {
     const std::string& server = lstr_connectinfo->s_server;
     sle_server.set_text(runtime::Left(server, 1) == "@" ? runtime::Mid(server, 2) : server);
 
-    const int li_index = ddlb_instance.FindItem(lstr_connectinfo->s_instance, 0);
+    const int li_index = find_instance(ddlb_instance, lstr_connectinfo->s_instance);
     if (li_index >= 1)
         ddlb_instance.SelectItem(li_index);
     else

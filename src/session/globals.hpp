@@ -8,6 +8,7 @@
 #include "db/interface_registry.hpp"
 #include "runtime/array.hpp"
 #include "runtime/message.hpp"
+#include "session/replaced_transactions.hpp"
 #include "session/s_instance.hpp"
 #include "session/u_orbil.hpp"
 
@@ -47,9 +48,8 @@ struct Globals {
 
     // The database interfaces new transactions connect through.
     std::shared_ptr<db::InterfaceRegistry> db_interfaces;
-    // Transactions that a new connect attempt replaced while they were still
-    // connected: kept alive until the host ends, when they are disconnected.
-    std::vector<std::shared_ptr<db::Transaction>> replaced_transactions;
+    // Transactions that a new connect attempt replaced while they were still connected.
+    ReplacedTransactions replaced_transactions;
 
     std::string ini_path() const { return g_directory_name + g_ini_file; }
 };

@@ -27,9 +27,9 @@ class HostOps {
     // The clicked event of g_menu.m_file.m_instance: the instance set-up.
     virtual void m_instance_clicked() = 0;
 
-    // Opens w_install with the user id; it leaves "failed" in
-    // message.StringParm on failure.
-    virtual void open_w_install(const std::string& user_id) = 0;
+    // Opens w_install with the user id; it installs through the connection of
+    // slot trans_index and leaves "failed" in message.StringParm on failure.
+    virtual void open_w_install(const std::string& user_id, int trans_index) = 0;
     // Opens w_upgrade; returns what it leaves in the logon window's i_option.
     virtual std::string open_w_upgrade() = 0;
     virtual int fn_upgrade_server(double installed_version, int trans_index) = 0;

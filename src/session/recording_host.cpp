@@ -41,8 +41,8 @@ void RecordingHost::w_switch_connection_close() {
 
 void RecordingHost::m_instance_clicked() { calls.push_back("m_instance.clicked"); }
 
-void RecordingHost::open_w_install(const std::string& user_id) {
-    calls.push_back("w_install " + user_id);
+void RecordingHost::open_w_install(const std::string& user_id, int trans_index) {
+    calls.push_back("w_install " + user_id + " " + std::to_string(trans_index));
     g_.message.StringParm = install_result;
 }
 

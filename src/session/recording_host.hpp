@@ -43,7 +43,7 @@ class RecordingHost : public HostOps {
     void w_switch_connection_ue_build_instance_list() override;
     void w_switch_connection_close() override;
     void m_instance_clicked() override;
-    void open_w_install(const std::string& user_id) override;
+    void open_w_install(const std::string& user_id, int trans_index) override;
     std::string open_w_upgrade() override;
     int fn_upgrade_server(double installed_version, int trans_index) override;
     std::string fn_scramble(const std::string& text, const std::string& code) override;

@@ -11,7 +11,8 @@ namespace nuvra::version {
 namespace {
 
 int install(logon::w_logon& aw_logon) {
-    return run_installation(aw_logon.env, aw_logon.sle_usrid.text()) ? 1 : -1;
+    return run_installation(aw_logon.env, aw_logon.sle_usrid.text(), aw_logon.ii_trans_index) ? 1
+                                                                                              : -1;
 }
 
 }  // namespace

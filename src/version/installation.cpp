@@ -2,8 +2,8 @@
 
 namespace nuvra::version {
 
-bool run_installation(session::Environment& env, const std::string& user_id) {
-    env.host.open_w_install(user_id);
+bool run_installation(session::Environment& env, const std::string& user_id, int trans_index) {
+    env.host.open_w_install(user_id, trans_index);
     auto& outcome = env.g.message.StringParm;
     if (outcome && *outcome == "failed") {
         outcome.reset();

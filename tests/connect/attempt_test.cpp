@@ -97,8 +97,15 @@ TEST_F(AttemptTest, AConnectedTransactionReplacedOnItsSlotStaysConnected) {
     ASSERT_TRUE(attempt("tuner"));
     EXPECT_NE(slot(1).t_sqlca, first);
     EXPECT_TRUE(first->IsConnected());
-    ASSERT_EQ(g.replaced_transactions.size(), 1u);
-    EXPECT_EQ(g.replaced_transactions[0], first);
+    EXPECT_EQ(window->i_kept_slot->t_sqlca, first) << "kept until the attempt has finished";
+}
+
+TEST_F(AttemptTest, ASlotNumberBeyondTheNextSlotIsNotFollowed) {
+    slots({true});
+    open_window().ii_trans_index = 2000000000;
+    ASSERT_TRUE(attempt("tuner"));
+    EXPECT_EQ(window->ii_trans_index, 2);
+    EXPECT_EQ(g.g_connection_array.UpperBound(), 2);
 }
 
 TEST_F(AttemptTest, EmptyUserIdIsRefusedAfterTheSlotIsTaken) {
@@ -148,6 +155,7 @@ TEST_F(AttemptTest, InterfacesAreTriedInTheirOrderWhileTheyCannotBeLoaded) {
         {"O71 and O72 fail, O73 connects", "O71", {"O71", "O72"}, 0, "O73", "O73"},
         {"O72 connects after O73 fails", std::nullopt, {"O73"}, 0, "O72", "O72"},
         {"nothing loads", "O71", all, 999, "OR7", "O71"},
+        {"O72 before O73 when both load", "OR7", {"OR7"}, 0, "O72", "O72"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,7 +36,7 @@ class ConnectFixture : public ::testing::Test {
     ~ConnectFixture() override {
         window.reset();
         g.g_connection_array = {};
-        g.replaced_transactions.clear();
+        g.replaced_transactions.close_all();
         admin.reset();
     }
 

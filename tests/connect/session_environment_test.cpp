@@ -111,12 +111,13 @@ TEST_F(SessionEnvironmentTest, RemembersTheLogonInTheIniFile) {
         SCOPED_TRACE(c.checked);
         window.reset();
         g.g_connection_array = {};
+        g.g_instance_nbr = 3;
+        g.g_instance = {"a", "b", "Test"};
         g.g_user = {"a", "b", "old user"};
         g.g_passwrd = {"a", "b", "old password"};
         open_window();
         g.g_instance_index = 3;
-        window->ddlb_instance.AddItem("Test");
-        window->ddlb_instance.SelectItem(1);
+        window->ddlb_instance.SelectItem(3);
         window->cbx_1.set_checked(c.checked);
         ASSERT_TRUE(describe());
         EXPECT_EQ(ini("Logon", "Database"), "Test");
@@ -161,8 +162,10 @@ TEST_F(SessionEnvironmentTest, UnreadableVersionViewRefusesTheLogon) {
     ASSERT_TRUE(admin->revoke_view("tuner", "sys.v_$version"));
     g.gi_default_trans_index = 0;
     services.pointer = runtime::Pointer::Cross;
+    g.g_instance_nbr = 1;
+    g.g_instance = {"ORCL"};
     open_window().cbx_1.set_checked(true);
-    g.g_instance_index = 1;
+    ASSERT_EQ(g.g_instance_index, 1);
     EXPECT_FALSE(describe());
 
     ASSERT_EQ(services.message_boxes.size(), 1u);
@@ -179,6 +182,32 @@ TEST_F(SessionEnvironmentTest, UnreadableVersionViewRefusesTheLogon) {
     EXPECT_EQ(window->focused(), &window->sle_usrid);
     EXPECT_EQ(host.menu_status, "disconnected");
     EXPECT_EQ(ini("instance", "user_1"), "tuner") << "what was remembered stays";
+    EXPECT_EQ(ini("Logon", "DataBase"), "ORCL");
+    EXPECT_EQ(ini("Logon", "ServerString"), "orcl");
+}
+
+TEST_F(SessionEnvironmentTest, ATypedLogonLeavesAnotherInstancesRememberedLogonAlone) {
+    // The instance remembered last is gone from the list: the open event
+    // leaves g_instance_index at 1 with nothing selected.
+    runtime::SetProfileString(g.ini_path(), "Logon", "Database", "Gone");
+    runtime::SetProfileString(g.ini_path(), "instance", "user_1", "first");
+    runtime::SetProfileString(g.ini_path(), "instance", "passwrd_1", "S:tsrif");
+    g.g_instance_nbr = 1;
+    g.g_instance = {"First"};
+    g.g_connect = {"first_srv"};
+    g.g_user = {"first"};
+    g.g_passwrd = {"firstpw"};
+    open_window().cbx_1.set_checked(true);
+    ASSERT_EQ(g.g_instance_index, 1);
+    ASSERT_EQ(window->ddlb_instance.selected_index(), 0);
+
+    ASSERT_TRUE(describe());
+    EXPECT_EQ(ini("instance", "user_1"), "first");
+    EXPECT_EQ(ini("instance", "passwrd_1"), "S:tsrif");
+    EXPECT_EQ(g.g_user.get(1), "first");
+    EXPECT_EQ(g.g_passwrd.get(1), "firstpw");
+    EXPECT_EQ(ini("Logon", "DataBase"), "");
+    EXPECT_EQ(ini("Logon", "ServerString"), "orcl");
 }
 
 TEST_F(SessionEnvironmentTest, BlockSizeAndMultiblockCountWithTheirFallbacks) {

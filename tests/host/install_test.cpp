@@ -1,10 +1,12 @@
 // w_install, w_upgrade and fn_upgrade_server against real local servers.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "connect_as.hpp"
 #include "db/local/local_server_admin.hpp"
 #include "host/server_objects.hpp"
 #include "host_fixture.hpp"
+#include "version/fn_version_validation.hpp"
 
 namespace nuvra::host::test {
 namespace {
@@ -63,7 +65,7 @@ TEST_F(InstallTest, AFailedInstallSaysWhyAndLeavesNothing) {
     w.g.g_connection_array.at(1).t_sqlca = t;
     w.g.gi_default_trans_index = 1;
 
-    w.host.open_w_install("plain");
+    w.host.open_w_install("plain", 1);
     EXPECT_EQ(w.g.message.StringParm, "failed");
     ASSERT_EQ(w.services.message_boxes.size(), 1u);
     EXPECT_NE(w.services.message_boxes[0].text.find("ORA-01031"), std::string::npos);
@@ -108,6 +110,87 @@ TEST_F(InstallTest, AFailedUpgradeIsNegativeAndPutsEverythingBack) {
     EXPECT_FALSE(look.table_exists("\"nuvra_version_3.1\""));
     EXPECT_LT(w.host.fn_upgrade_server(3, 9), 0) << "a slot without a connection";
     t->Disconnect();
+}
+
+// A DBA's session on "fresh" in slot `index`, described as the logon leaves it.
+std::shared_ptr<db::Transaction> dba_in_slot(Workbench& w, int index) {
+    auto t = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "dba1", "pw");
+    EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    auto& slot = w.g.g_connection_array.at(index);
+    slot.t_sqlca = t;
+    slot.b_connected = true;
+    slot.s_isdba = "YES";
+    return t;
+}
+
+TEST_F(InstallTest, VersionValidationInstallsThroughTheConnectionItChecks) {
+    Workbench& w = start_with_server();
+    ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
+    ASSERT_EQ(w.g.gi_default_trans_index, 1);
+    dba_in_slot(w, 2);
+
+    logon::w_logon checked(session::Environment{w.g, w.host, w.services});
+    checked.ii_trans_index = 2;
+    checked.sle_usrid.set_text("dba1");
+    EXPECT_EQ(version::fn_version_validation(checked), 1);
+
+    Look look(w.g, "fresh", "dba1", "pw");
+    EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3.1");
+    EXPECT_TRUE(look.table_exists("nuvra_user"));
+}
+
+// The server file may grow by only `pages` more pages on this session.
+void limit_growth(db::Transaction& t, int pages) {
+    auto* db = reinterpret_cast<sqlite3*>(t.DBHandle());
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const long count = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    const std::string limit = "PRAGMA max_page_count = " + std::to_string(count + pages);
+    ASSERT_EQ(sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+TEST_F(InstallTest, AServerThatFillsUpHalfwayIsLeftAsItWas) {
+    Workbench& w = start_with_server();
+    auto t = dba_in_slot(w, 1);
+    // Room for the two version tables, not for the user table.
+    limit_growth(*t, 2);
+    logon::w_logon checked(session::Environment{w.g, w.host, w.services});
+    checked.ii_trans_index = 1;
+    checked.sle_usrid.set_text("dba1");
+    EXPECT_EQ(version::fn_version_validation(checked), -1);
+
+    ASSERT_EQ(w.services.message_boxes.size(), 1u);
+    EXPECT_NE(w.services.message_boxes[0].text.find("Nothing was changed."), std::string::npos)
+        << w.services.message_boxes[0].text;
+    EXPECT_GE(w.ui.progress.size(), 3u) << "it failed after the first steps";
+    Look look(w.g, "fresh", "dba1", "pw");
+    EXPECT_EQ(look.synonym("NUVRA_VERSION"), "");
+    EXPECT_EQ(look.synonym("NUVRA_BASE_VERSION"), "");
+    EXPECT_FALSE(look.table_exists("\"nuvra_version_3.1\""));
+    EXPECT_FALSE(look.table_exists("\"nuvra_base_version_3\""));
+    EXPECT_FALSE(look.table_exists("nuvra_user"));
+    t->Disconnect();
+
+    // The next logon finds nothing installed and installs it whole.
+    w.services.message_boxes.clear();
+    ASSERT_EQ(w.logon(2, "fresh", "dba1", "pw"), 1);
+    EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3.1");
+}
+
+TEST_F(InstallTest, ASynonymIsNamedWithItsOwnerForItsUndo) {
+    Workbench& w = start_with_server("3");
+    auto dba = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "dba1", "pw");
+    EXPECT_EQ(synonym_target(*dba, "NUVRA_VERSION"), "\"nuvra_version_3\"");
+    for (const char* sql :
+         {"DROP PUBLIC SYNONYM NUVRA_VERSION",
+          "CREATE PUBLIC SYNONYM NUVRA_VERSION FOR \"DBA1\".\"nuvra_version_3\""}) {
+        dba->ExecuteImmediate(sql);
+        ASSERT_EQ(dba->SQLCode, 0) << sql << ": " << dba->SQLErrText;
+    }
+    EXPECT_EQ(synonym_target(*dba, "NUVRA_VERSION"), "\"DBA1\".\"nuvra_version_3\"");
+    EXPECT_EQ(synonym_target(*dba, "NO_SUCH_SYNONYM"), std::nullopt);
 }
 
 TEST(ServerObjectsTest, UserNamesBecomeSafeLiterals) {

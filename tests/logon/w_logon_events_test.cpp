@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logon_fixture.hpp"
+#include "session/s_logon_params.hpp"
 
 namespace nuvra::logon::test {
 namespace {
@@ -66,6 +67,32 @@ TEST_F(EventsTest, SelectingAnInstanceFillsWhatIsRemembered) {
         EXPECT_EQ(g.g_instance_index, c.instance_index);
         EXPECT_FALSE(window->cbx_1.checked());
     }
+}
+
+TEST_F(LogonFixture, AnExactNameWinsOverAnEarlierEntryThatBeginsWithIt) {
+    write_ini("[Logon]\nDatabase=Demo\n");
+    remember("Demo2", "demo2_srv");
+    remember("Demo", "demo_srv");
+    w_logon& w = make_window();
+    w.open();
+    EXPECT_EQ(w.ddlb_instance.selected_index(), 2) << "the remembered instance";
+    EXPECT_EQ(w.sle_server.text(), "demo_srv");
+    EXPECT_EQ(g.g_instance_index, 2);
+
+    for (int position : {1, 2}) {
+        w.ddlb_instance.SelectItem(position);
+        w.ddlb_instance_selectionchanged(position);
+        EXPECT_EQ(g.g_instance_index, position);
+    }
+    EXPECT_EQ(w.sle_server.text(), "demo_srv") << "picked";
+
+    // Named by the host, in other letters.
+    g.g_instance_index = 0;
+    g.message.PowerObjectParm = session::s_logon_params{"demo_srv", "DEMO", "scott", "", 1};
+    w_logon& again = make_window();
+    again.open();
+    EXPECT_EQ(again.ddlb_instance.selected_index(), 2);
+    EXPECT_EQ(again.ddlb_instance.items().size(), 2u);
 }
 
 TEST_F(EventsTest, SelectionWithUserArrayShorterKeepsTypedUser) {

@@ -67,6 +67,19 @@ TEST_F(DisconnectTest, OtherConnectionsMoveTheDefaultToTheHighestConnectedSlot) 
     EXPECT_EQ(host.calls, std::vector<std::string>{"w_switch_connection.ue_build_instance_list"});
 }
 
+TEST_F(DisconnectTest, ANumberThatNamesNoSlotNeverGrowsTheArray) {
+    auto t = connect_slot(1);
+    g.gi_connections = 1;
+    for (int number : {5, 0, -3}) {
+        SCOPED_TRACE(number);
+        window->wf_disconnect(number);
+        EXPECT_EQ(g.g_connection_array.UpperBound(), 1);
+        EXPECT_TRUE(t->IsConnected());
+        EXPECT_EQ(g.g_connection_array.get(1).b_connected, true);
+        EXPECT_EQ(g.gi_default_trans_index, 1);
+    }
+}
+
 TEST_F(DisconnectTest, ClosedSwitchWindowIsLeftAlone) {
     for (int connections : {0, 1}) {
         SCOPED_TRACE(connections);

@@ -31,12 +31,12 @@ TEST_F(RecordingHostTest, RecordsCallsInOrderWithTheirArguments) {
 
 TEST_F(RecordingHostTest, InstallLeavesTheSetResultInTheMessageObject) {
     host.install_result = "failed";
-    host.open_w_install("scott");
+    host.open_w_install("scott", 2);
     EXPECT_EQ(g.message.StringParm, "failed");
     host.install_result = std::nullopt;
-    host.open_w_install("scott");
+    host.open_w_install("scott", 2);
     EXPECT_FALSE(g.message.StringParm.has_value());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"w_install scott", "w_install scott"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"w_install scott 2", "w_install scott 2"}));
 }
 
 TEST_F(RecordingHostTest, ScrambleRecordsTheCodeButNeverThePassword) {

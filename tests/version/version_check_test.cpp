@@ -119,7 +119,7 @@ const Scenario scenarios[] = {
      true,
      false,
      {{"Tuner Version MisMatch", kOlder}},
-     {"w_install tuner_dba"},
+     {"w_install tuner_dba 1"},
      {}},
     {"no objects: install",
      "Not Found",
@@ -133,7 +133,7 @@ const Scenario scenarios[] = {
      true,
      false,
      {},
-     {"w_install tuner_dba"},
+     {"w_install tuner_dba 1"},
      {HG, OLD}},
     {"installation failed: ends connected",
      "Not Found",
@@ -147,7 +147,7 @@ const Scenario scenarios[] = {
      false,
      false,
      {},
-     {"w_install tuner_dba"},
+     {"w_install tuner_dba 1"},
      {HG}},
     {"3.1 over 3.05: no re-point, upgrade window",
      "nuvra_version_3.05",
@@ -203,7 +203,7 @@ const Scenario scenarios[] = {
      true,
      false,
      {},
-     {"w_upgrade", "w_install tuner_dba"},
+     {"w_upgrade", "w_install tuner_dba 1"},
      {HG, OLD}},
     {"install chosen, failed",
      "nuvra_version_3.0",
@@ -217,7 +217,7 @@ const Scenario scenarios[] = {
      false,
      false,
      {},
-     {"w_upgrade", "w_install tuner_dba"},
+     {"w_upgrade", "w_install tuner_dba 1"},
      {HG}},
     {"nothing chosen",
      "nuvra_version_3.0",
@@ -316,11 +316,11 @@ TEST_F(ConnectVersionCheck, Scenarios) {
             EXPECT_EQ(w->focused(), &w->sle_passwd);
         }
         const bool failed_install =
-            std::string(s.install_result) == "failed" && host.called("w_install tuner_dba");
+            std::string(s.install_result) == "failed" && host.called("w_install tuner_dba 1");
         EXPECT_EQ(g.message.StringParm,
                   failed_install ? std::nullopt
                                  : std::optional<std::string>(
-                                       host.called("w_install tuner_dba") ? "ok" : "before"));
+                                       host.called("w_install tuner_dba 1") ? "ok" : "before"));
     }
 }
 

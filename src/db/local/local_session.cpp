@@ -132,6 +132,32 @@ void LocalSession::disconnect() {
     db_.reset();
 }
 
+// SQLite makes and drops tables inside a transaction, so one unit covers an
+// installation whole.
+bool LocalSession::begin_work() {
+    if (!db_ || !sqlite3_get_autocommit(db_.get())) return false;
+    Trusted trusted(trusted_);
+    return sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::expected<void, DbError> LocalSession::end_work(bool commit) {
+    if (!db_) return std::unexpected(ora::not_connected());
+    sqlite3* db = db_.get();
+    // A full or failing file can make SQLite take the unit back by itself.
+    if (sqlite3_get_autocommit(db)) {
+        if (commit) return std::unexpected(ora::internal("the unit of work was taken back"));
+        return {};
+    }
+    Trusted trusted(trusted_);
+    if (const int rc = sqlite3_exec(db, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK) {
+        const DbError error = error_from_sqlite(rc);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return std::unexpected(error);
+    }
+    return {};
+}
+
 std::expected<std::vector<Row>, DbError> LocalSession::query(const std::string& sql,
                                                              const std::vector<Value>& binds,
                                                              std::size_t max_rows) {

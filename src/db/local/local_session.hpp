@@ -27,6 +27,8 @@ class LocalSession final : public Session {
     std::expected<long, DbError> execute(const std::string& sql) override;
     std::uintptr_t handle() const override;
     void disconnect() override;
+    bool begin_work() override;
+    std::expected<void, DbError> end_work(bool commit) override;
 
     std::int64_t session_id() const { return context_.session_id; }
 

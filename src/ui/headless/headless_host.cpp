@@ -30,9 +30,9 @@ void HeadlessHost::m_instance_clicked() {
     inner_.m_instance_clicked();
 }
 
-void HeadlessHost::open_w_install(const std::string& user_id) {
-    out_ << "host open_w_install " << one_line(user_id) << '\n';
-    inner_.open_w_install(user_id);
+void HeadlessHost::open_w_install(const std::string& user_id, int trans_index) {
+    out_ << "host open_w_install " << one_line(user_id) << ' ' << trans_index << '\n';
+    inner_.open_w_install(user_id, trans_index);
 }
 
 std::string HeadlessHost::open_w_upgrade() {

@@ -104,6 +104,11 @@ Error ScriptRunner::open(std::string_view rest) {
         session::s_logon_params params;
         const auto slot = to_int((*args)[0]);
         if (!slot || *slot < 1) return "open: the slot must be a number from 1";
+        // A slot that exists, or the next one: nothing else can be worked on.
+        const long next = g_.g_connection_array.UpperBound() + 1;
+        if (*slot > next)
+            return "open: there is no slot " + std::to_string(*slot) + " (slots 1 to " +
+                   std::to_string(next) + ")";
         params.i_trans_index = *slot;
         std::string* fields[] = {&params.s_server, &params.s_instance, &params.s_username,
                                  &params.s_password};
@@ -202,10 +207,18 @@ Error ScriptRunner::workbench_command(const std::string& command, std::string_vi
         workbench_->open_connection_list();
         return std::nullopt;
     }
+    const bool was_connected = workbench_->menu_state().connected;
+    if (command == "disconnect" && rest.find_first_not_of(" \t\r") == std::string_view::npos) {
+        // As File > Disconnect: the current connection.
+        const int current = workbench_->disconnect_current();
+        if (current == 0) return "disconnect: no connection is current";
+        out_ << "disconnected " << current << '\n';
+        if (was_connected && !workbench_->menu_state().connected) out_ << "menu disconnected\n";
+        return std::nullopt;
+    }
     const auto text = one_text(rest);
     const auto slot = text ? to_int(*text) : std::nullopt;
     if (!slot || *slot < 1) return command + " needs a slot number from 1";
-    const bool was_connected = workbench_->menu_state().connected;
     const bool done =
         command == "switch" ? workbench_->switch_connection(*slot) : workbench_->disconnect(*slot);
     if (!done) return command + ": slot " + std::to_string(*slot) + " is not connected";

@@ -161,7 +161,10 @@ void LogonDialog::set_tab_order() {
 void LogonDialog::show_focus(runtime::Control* control) {
     if (!control) return;
     QWidget* target = widget(control->name());
-    if (target && !target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+    if (!target || target->hasFocus()) return;
+    target->setFocus(Qt::OtherFocusReason);
+    // After a message box the dialog is not active yet: it takes the focus back.
+    if (isVisible() && !isActiveWindow()) activateWindow();
 }
 
 QWidget* LogonDialog::widget(const std::string& control_name) const {

@@ -58,7 +58,7 @@ void MainWindow::build_menus() {
         services_.run_event([this] { host_.m_instance_clicked(); });
     });
     disconnect_ = file->addAction("&Disconnect", this, [this] {
-        services_.run_event([this] { host_.disconnect(g_.gi_active_trans_index); });
+        services_.run_event([this] { host_.disconnect_current(); });
     });
     file->addSeparator();
     batch_install_ = file->addAction("Batch &Install...", this,

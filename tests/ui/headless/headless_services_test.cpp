@@ -53,12 +53,12 @@ TEST(HeadlessHost, PrintsEachOperationButNeverThePassword) {
     HeadlessHost host(inner, out);
     host.fn_scramble("s3cret!", "VKMP");
     EXPECT_EQ(host.open_w_upgrade(), "UPGRADE");
-    host.open_w_install("SCOTT");
+    host.open_w_install("SCOTT", 1);
     EXPECT_EQ(g.message.StringParm, "failed");
     EXPECT_EQ(out.str(),
-              "host fn_scramble\nhost open_w_upgrade UPGRADE\nhost open_w_install SCOTT\n");
+              "host fn_scramble\nhost open_w_upgrade UPGRADE\nhost open_w_install SCOTT 1\n");
     EXPECT_EQ(inner.calls,
-              (std::vector<std::string>{"fn_scramble VKMP", "w_upgrade", "w_install SCOTT"}));
+              (std::vector<std::string>{"fn_scramble VKMP", "w_upgrade", "w_install SCOTT 1"}));
 }
 
 }  // namespace

@@ -89,13 +89,13 @@ TEST_F(LogonScript, RefusalsShowOneMessageAndKeepTheDialogOpen) {
 TEST_F(LogonScript, DbaOnAServerWithoutObjectsInstallsThemAndIsAccepted) {
     const Lines printed = run(logon("tuner_dba", "secret"));
     EXPECT_EQ(status, 0) << err.str();
-    EXPECT_TRUE(has(printed, "host open_w_install tuner_dba"));
+    EXPECT_TRUE(has(printed, "host open_w_install tuner_dba 1"));
     EXPECT_TRUE(has(printed, "closed 1"));
     // The next logon finds the objects at the client's version: no installation.
     bench.workbench.disconnect_all();
     const Lines again =
         run("open\ntype sle_usrid tuner_dba\ntype sle_passwd secret\nclick cb_ok\n");
-    EXPECT_FALSE(has(again, "host open_w_install tuner_dba"));
+    EXPECT_FALSE(has(again, "host open_w_install tuner_dba 1"));
     EXPECT_TRUE(has(again, "closed 1"));
 }
 

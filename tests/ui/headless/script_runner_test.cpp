@@ -99,7 +99,7 @@ TEST_F(HeadlessFixture, ChosenUpgradeOptionReachesTheHost) {
 TEST_F(HeadlessFixture, OpenWithParametersFillsFromThem) {
     std::ofstream(g.ini_path()) << "[Logon]\nDatabase=None\n";
     const Lines printed = run(
-        "remember ORCL orcl_srv\nremember TEST test_srv\nopen 2 @remote TEST scott \"\"\nshow\n");
+        "remember ORCL orcl_srv\nremember TEST test_srv\nopen 1 @remote TEST scott \"\"\nshow\n");
     EXPECT_EQ(status, 0) << err.str();
     const Lines expected_tail{"selected ddlb_instance 2 TEST",
                               "text sle_server remote",
@@ -110,7 +110,7 @@ TEST_F(HeadlessFixture, OpenWithParametersFillsFromThem) {
     ASSERT_GE(printed.size(), 10u);
     EXPECT_EQ(Lines(printed.begin() + 6, printed.begin() + 12), expected_tail);
     ASSERT_NE(runner.window(), nullptr);
-    EXPECT_EQ(runner.window()->ii_trans_index, 2);
+    EXPECT_EQ(runner.window()->ii_trans_index, 1);
 }
 
 TEST_F(HeadlessFixture, SlotsListTheSlotArray) {

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 
 #include "qt_fixture.hpp"
 #include "ui/qt/connection_list_window.hpp"
 #include "ui/qt/layout_units.hpp"
+#include "ui/qt/main_window.hpp"
 
 namespace nuvra::ui::qt::test {
 namespace {
@@ -125,7 +127,8 @@ TEST_F(LogonDialogTest, WrongPasswordShowsTheErrorAndTheDialogStays) {
     // The focus went back to the user ID, with its text selected for retyping.
     auto* user = widget<QLineEdit>("sle_usrid");
     EXPECT_EQ(window->focused(), &window->sle_usrid);
-    QTRY_COMPARE(QApplication::focusWidget(), user);  // once the dialog is active again
+    // Once the dialog is active again.
+    ASSERT_TRUE(wait_until([&] { return QApplication::focusWidget() == user; }));
     EXPECT_EQ(user->selectedText(), "SCOTT");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -137,6 +140,30 @@ TEST_F(LogonDialogTest, WrongPasswordShowsTheErrorAndTheDialogStays) {
     QTest::keyClicks(password, "tiger");
     QTest::keyClick(password, Qt::Key_Return);
     EXPECT_EQ(d.result(), 1);
+}
+
+TEST_F(LogonDialogTest, AfterARefusedLogonFileDisconnectTakesTheCurrentConnectionDown) {
+    MainWindow main(g, host, services, ui);
+    open_dialog();
+    logon("SCOTT", "tiger");
+    ASSERT_EQ(g.gi_connections, 1);
+
+    LogonDialog& d = open_dialog();
+    {
+        BoxAnswerer person(QMessageBox::Ok);
+        logon("SCOTT", "wrong");
+        ASSERT_EQ(person.seen.size(), 1u);
+    }
+    widget<QPushButton>("cb_cancel")->click();
+    ASSERT_FALSE(d.isVisible());
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Demo @demo is now current.");
+    ASSERT_TRUE(main.disconnect_action()->isEnabled());
+
+    main.disconnect_action()->trigger();
+    EXPECT_EQ(g.gi_connections, 0);
+    EXPECT_FALSE(host.menu_state().connected);
+    EXPECT_FALSE(main.disconnect_action()->isEnabled());
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Not connected.");
 }
 
 TEST_F(LogonDialogTest, ConnectionListIsRebuiltAfterTheDialogClosed) {
@@ -151,7 +178,7 @@ TEST_F(LogonDialogTest, ConnectionListIsRebuiltAfterTheDialogClosed) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(list->table().rowCount(), 0);
 
-    QTRY_COMPARE(list->table().rowCount(), 1);
+    ASSERT_TRUE(wait_until([&] { return list->table().rowCount() == 1; }));
     const host::ConnectionRow& row = list->rows().at(0);
     EXPECT_EQ(row.slot, 1);
     EXPECT_EQ(row.database, "DEMO");
@@ -190,13 +217,13 @@ TEST_F(LogonDialogTest, AccessKeys) {
     EXPECT_EQ(QKeySequence::mnemonic(widget<QPushButton>("cb_cancel")->text()), QKeySequence());
 
     QTest::keyClick(&d, Qt::Key_V, Qt::AltModifier);
-    QTRY_VERIFY(window->cbx_1.checked());
+    ASSERT_TRUE(wait_until([&] { return window->cbx_1.checked(); }));
 
     type("sle_server", "demo");
     type("sle_usrid", "SCOTT");
     type("sle_passwd", "tiger");
     QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(d.result(), 1);
+    ASSERT_TRUE(wait_until([&] { return d.result() == 1; }));
     EXPECT_EQ(window->result(), 1.0);
 }
 

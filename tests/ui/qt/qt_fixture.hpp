@@ -28,6 +28,19 @@
 
 namespace nuvra::ui::qt::test {
 
+// Processes Qt events until the condition holds (true) or the time is up
+// (false); used as ASSERT_TRUE(wait_until(...)) so that a timeout fails the test.
+inline bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() >= timeout_ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
 inline host::StartupOptions test_options() {
     host::StartupOptions options;
     options.hash_strength = db::HashStrength::minimum;

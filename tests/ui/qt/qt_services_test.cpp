@@ -79,7 +79,7 @@ TEST(QtServicesTest, PostedEventsRunAfterTheEventEvenAcrossAMessageBox) {
         ran.push_back("event end");
     });
     EXPECT_EQ(ran, std::vector<std::string>{"event end"});
-    QTRY_COMPARE(ran.size(), 3u);
+    ASSERT_TRUE(wait_until([&] { return ran.size() == 3u; }));
     EXPECT_EQ(ran[1], "posted");
     EXPECT_EQ(ran[2], "posted by posted");
 }
