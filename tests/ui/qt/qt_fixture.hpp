@@ -47,19 +47,6 @@ inline host::StartupOptions test_options() {
     return options;
 }
 
-// Processes Qt events until the condition holds (true) or the time is up
-// (false): ASSERT_TRUE(wait_until(...)).
-inline bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeout_ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qSleep(1);
-    }
-    return true;
-}
-
 // A person working through windows that open modally inside each other: each
 // step waits until its window is there, then acts. An act that opens a modal
 // window must do it from an event of its own (later()), so the steps go on.
