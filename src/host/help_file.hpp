@@ -17,6 +17,8 @@ struct HelpTopic {
 inline constexpr const char* kHelpFileName = "Nuvra3.hlp";
 
 HelpTopic find_help_topic(const std::string& path, long context);
+// The whole file, every topic under its title; no title of its own.
+HelpTopic help_contents(const std::string& path);
 // The help file start-up writes when the directory has none (data/Nuvra3.hlp,
 // built in).
 const std::string& default_help_text();

@@ -1,5 +1,6 @@
 #pragma once
 // What only a front end can do for the host: show its windows and ask a person.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,14 @@ class HostUi {
     virtual void close_connection_list() = 0;
     // The frame's menus and toolbar follow this state.
     virtual void menu_status(const MenuState& state) = 0;
-    // The instance set-up: the person edits the list; nullopt when cancelled.
-    virtual std::optional<std::vector<RememberedInstance>> edit_instances(
-        const std::vector<RememberedInstance>& current) = 0;
+    // A connection was switched to or taken down (a logon's new connection is
+    // seen when its Connect dialog has closed).
+    virtual void connections_changed() {}
+    // The instance set-up: the person edits the list. Its OK offers the list
+    // to save, and the set-up stays open, with every edit, while save refuses.
+    using SaveInstances = std::function<bool(const std::vector<RememberedInstance>&)>;
+    virtual void edit_instances(const std::vector<RememberedInstance>& current,
+                                const SaveInstances& save) = 0;
     // One help topic.
     virtual void show_help_topic(const std::string& title, const std::string& text) = 0;
 };

@@ -11,4 +11,8 @@ struct RememberedInstance {
     std::string password;  // plain text in memory; encrypted in the INI file
 };
 
+// Why an instance cannot be remembered as it stands, for the person to mend;
+// empty when it can.
+std::string instance_problem(const RememberedInstance& instance);
+
 }  // namespace nuvra::host

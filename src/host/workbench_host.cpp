@@ -67,7 +67,8 @@ std::shared_ptr<session::u_orbil> WorkbenchHost::create_u_orbil() {
 
 void WorkbenchHost::show_help(long owner, const std::string& named, int command, long data) {
     (void)owner;
-    constexpr int kHelpQuit = 2;  // WinHelp's HELP_QUIT: nothing to close here
+    constexpr int kHelpQuit = 2;      // WinHelp's HELP_QUIT: nothing to close here
+    constexpr int kHelpContents = 3;  // HELP_CONTENTS: the whole file
     if (command == kHelpQuit) return;
     const std::string title = g_.g_product_name + " Help";
     std::string file = named;
@@ -76,7 +77,8 @@ void WorkbenchHost::show_help(long owner, const std::string& named, int command,
         const auto found = settings_.help_directory / std::filesystem::path(named).filename();
         if (std::filesystem::exists(found, ec)) file = found.string();
     }
-    const HelpTopic topic = find_help_topic(file, data);
+    const HelpTopic topic =
+        command == kHelpContents ? help_contents(file) : find_help_topic(file, data);
     switch (topic.result) {
         case HelpLookup::found:
             ui_.show_help_topic(topic.title.empty() ? title : topic.title, topic.text);
@@ -87,7 +89,10 @@ void WorkbenchHost::show_help(long owner, const std::string& named, int command,
             return;
         case HelpLookup::no_topic:
             services_.MessageBox(
-                title, "The help file " + file + " has no topic " + runtime::String(data) + ".",
+                title,
+                "The help file " + file +
+                    (command == kHelpContents ? std::string(" has no topics.")
+                                              : " has no topic " + runtime::String(data) + "."),
                 runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
             return;
     }

@@ -22,6 +22,7 @@ bool WorkbenchHost::switch_connection(int trans_index) {
     if (server.starts_with('@')) server.erase(0, 1);
     services_.SetMicroHelp(slot.s_database_name.value_or("") + " " + server + " is now current.");
     if (switch_connection_.is_valid()) switch_connection_.ue_build_instance_list();
+    ui_.connections_changed();
     return true;
 }
 
@@ -52,6 +53,7 @@ void WorkbenchHost::repair_after_disconnect(int trans_index) {
     } else if (switch_connection_.is_valid()) {
         switch_connection_.ue_build_instance_list();
     }
+    ui_.connections_changed();
 }
 
 void WorkbenchHost::disconnect_all() {

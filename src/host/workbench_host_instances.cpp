@@ -11,17 +11,26 @@ bool one_line(const std::string& s) { return s.find_first_of("\r\n") == std::str
 
 }  // namespace
 
+std::string instance_problem(const RememberedInstance& instance) {
+    if (runtime::Trim(instance.name).empty()) return "Every instance needs a name.";
+    if (!one_line(instance.name) || !one_line(instance.connect) || !one_line(instance.user) ||
+        !one_line(instance.password))
+        return "No entry may span lines.";
+    return "";
+}
+
 void WorkbenchHost::m_instance_clicked() {
-    if (auto edited = ui_.edit_instances(from_globals(g_))) save_instances(*edited);
+    ui_.edit_instances(from_globals(g_), [this](const std::vector<RememberedInstance>& edited) {
+        return save_instances(edited);
+    });
 }
 
 bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& list) {
     const std::string title = g_.g_product_name + " Instance Setup";
     for (const auto& r : list) {
-        if (runtime::Trim(r.name).empty() || !one_line(r.name) || !one_line(r.connect) ||
-            !one_line(r.user) || !one_line(r.password)) {
-            services_.MessageBox(title, "Every instance needs a name, and no entry may span lines.",
-                                 runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
+        if (const std::string problem = instance_problem(r); !problem.empty()) {
+            services_.MessageBox(title, problem, runtime::Icon::Exclamation, runtime::Buttons::OK,
+                                 1);
             return false;
         }
     }
@@ -34,8 +43,17 @@ bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& list) 
     if (!written.password_problem.empty())
         services_.MessageBox(title, password_not_remembered(written.password_problem),
                              runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
+    // The instance chosen last stays chosen wherever the edit moved it.
+    const std::string chosen = g_.g_instance.get(g_.g_instance_index);
     load_into_globals(g_, list);
     g_.gb_instance_list_changed = true;
+    g_.g_instance_index = 0;
+    for (std::size_t i = 0; i < list.size() && !chosen.empty(); ++i) {
+        if (list[i].name == chosen) {
+            g_.g_instance_index = static_cast<int>(i) + 1;
+            break;
+        }
+    }
     return true;
 }
 
@@ -56,10 +74,6 @@ bool WorkbenchHost::remove_instance(int position) {
     auto list = from_globals(g_);
     if (position < 1 || position > static_cast<int>(list.size())) return false;
     list.erase(list.begin() + (position - 1));
-    if (g_.g_instance_index == position)
-        g_.g_instance_index = 0;
-    else if (g_.g_instance_index > position)
-        --g_.g_instance_index;
     return save_instances(list);
 }
 

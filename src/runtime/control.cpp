@@ -42,7 +42,8 @@ int Control::AddItem(const std::string& item) {
     const int position = static_cast<int>(at - items_.begin()) + 1;
     items_.insert(at, item);
     if (selected_ >= position) ++selected_;  // the selected entry moved down
-    changed(Property::Items);
+    last_added_ = position;
+    changed(Property::ItemAdded);
     return position;
 }
 

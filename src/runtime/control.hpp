@@ -27,8 +27,9 @@ constexpr Rgb rgb(int r, int g, int b) {
     return static_cast<Rgb>(r) | static_cast<Rgb>(g) << 8 | static_cast<Rgb>(b) << 16;
 }
 
-// The properties an observer hears about.
-enum class Property { Text, Enabled, Visible, Checked, Items, Selection, SelectedText };
+// The properties an observer hears about. ItemAdded: one entry was added,
+// at last_added().
+enum class Property { Text, Enabled, Visible, Checked, ItemAdded, Selection, SelectedText };
 
 class Control {
   public:
@@ -67,6 +68,7 @@ class Control {
     // List box: positions count from 1; 0 means no selection.
     const std::vector<std::string>& items() const { return items_; }
     int AddItem(const std::string& item);  // returns the new entry's position
+    int last_added() const { return last_added_; }
     // First entry after position start whose text begins with text (not case
     // sensitive); -1 when there is none.
     int FindItem(const std::string& text, int start) const;
@@ -102,6 +104,7 @@ class Control {
     bool checked_ = false;
     std::vector<std::string> items_;
     int selected_ = 0;
+    int last_added_ = 0;
     int sel_start_ = 0;
     int sel_length_ = 0;
 };

@@ -53,6 +53,32 @@ TEST_F(HostServicesTest, HelpShowsTheConnectTopic) {
     EXPECT_TRUE(w.services.message_boxes.empty());
 }
 
+// The help says what the logon really does: a fresh server is installed
+// without a question, and the connect string takes every form the client does.
+TEST_F(HostServicesTest, HelpTellsWhatTheConnectWindowDoes) {
+    Workbench& w = start();
+    w.host.show_help(1, w.g.g_directory_name + "Nuvra3.hlp", 1, 2105);
+    EXPECT_EQ(w.ui.help_text.find("offers to install"), std::string::npos);
+    for (const char* said : {"installs them at once, without a question", "dbhost:1521/ORCL",
+                             "(DESCRIPTION=...)", "TWO_TASK", "SYS AS SYSDBA"})
+        EXPECT_NE(w.ui.help_text.find(said), std::string::npos) << said;
+}
+
+TEST_F(HostServicesTest, HelpContentsShowsEveryTopic) {
+    Workbench& w = start();
+    constexpr int kHelpContents = 3;
+    w.host.show_help(1, w.g.g_directory_name + "Nuvra3.hlp", kHelpContents, 0);
+    EXPECT_EQ(w.ui.help_title, "Nuvra Help");
+    EXPECT_TRUE(w.ui.help_text.starts_with("The workbench window\n\n")) << w.ui.help_text;
+    EXPECT_NE(w.ui.help_text.find("\n\n\nConnecting to a database\n\n"), std::string::npos);
+    EXPECT_TRUE(w.services.message_boxes.empty());
+
+    std::ofstream(dir / "empty.hlp") << "no topic here\n";
+    w.host.show_help(1, (dir / "empty.hlp").string(), kHelpContents, 0);
+    ASSERT_EQ(w.services.message_boxes.size(), 1u);
+    EXPECT_NE(w.services.message_boxes[0].text.find("has no topics."), std::string::npos);
+}
+
 TEST_F(HostServicesTest, HelpWithoutFileOrTopicSaysSo) {
     Workbench& w = start();
     w.host.show_help(1, w.g.g_directory_name + "missing.hlp", 1, 2105);

@@ -88,6 +88,7 @@ TEST_F(RememberedTest, TheInstanceSetupAddsChangesAndRemoves) {
                                                        {"Prod", "@prod", "ops", "s3cret"}};
     w.host.m_instance_clicked();
     ASSERT_EQ(w.ui.edited_from.size(), 1u);
+    EXPECT_EQ(w.ui.saved, true);
     EXPECT_EQ(w.g.g_instance_nbr, 3);
     EXPECT_TRUE(w.g.gb_instance_list_changed);
 
@@ -111,6 +112,52 @@ TEST_F(RememberedTest, TheSetupRefusesAnInstanceWithoutANameAndKeepsTheList) {
     EXPECT_FALSE(w.host.add_instance({"Two\nlines", "x", "", ""}));
     EXPECT_EQ(w.services.message_boxes.size(), 2u);
     EXPECT_EQ(w.g.g_instance_nbr, 1);
+    EXPECT_EQ(start().g.g_instance_nbr, 1);
+}
+
+// The Connect window preselects g_instance_index: after the set-up it still
+// names the instance chosen before, or none when that one is gone.
+TEST_F(RememberedTest, TheChosenInstanceStaysChosenAcrossTheSetup) {
+    Workbench& w = start();
+    w.ui.edit_result = std::vector<RememberedInstance>{
+        {"Demo", "demo", "", ""}, {"Test", "test", "", ""}, {"Prod", "@prod", "", ""}};
+    w.host.m_instance_clicked();
+    w.g.g_instance_index = 3;
+    ASSERT_TRUE(w.host.remove_instance(1));
+    EXPECT_EQ(w.g.g_instance_index, 2);
+    w.ui.edit_result =
+        std::vector<RememberedInstance>{{"Prod", "@prod", "", ""}, {"Test", "test", "", ""}};
+    w.host.m_instance_clicked();
+    EXPECT_EQ(w.g.g_instance_index, 1);
+    ASSERT_TRUE(w.host.remove_instance(1));
+    EXPECT_EQ(w.g.g_instance_index, 0);
+}
+
+TEST(InstanceProblem, NamesWhatKeepsAnInstanceFromBeingRemembered) {
+    const struct {
+        RememberedInstance instance;
+        const char* problem;
+    } cases[] = {
+        {{"Prod", "dbhost.example.com:1521/PROD.example.com", "ops", "pw"}, ""},
+        {{"Prod", "", "", ""}, ""},
+        {{"", "prod", "", ""}, "Every instance needs a name."},
+        {{"   ", "prod", "", ""}, "Every instance needs a name."},
+        {{"Two\nlines", "prod", "", ""}, "No entry may span lines."},
+        {{"Prod", "prod\r", "", ""}, "No entry may span lines."},
+        {{"Prod", "prod", "a\nb", ""}, "No entry may span lines."},
+        {{"Prod", "prod", "", "p\nw"}, "No entry may span lines."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(instance_problem(c.instance), c.problem) << c.instance.name << c.instance.connect;
+}
+
+TEST_F(RememberedTest, ARefusedSetupSaysSoToTheSetup) {
+    Workbench& w = start();
+    w.ui.edit_result = std::vector<RememberedInstance>{{"Demo", "demo", "", ""}, {"", "x", "", ""}};
+    w.host.m_instance_clicked();
+    EXPECT_EQ(w.ui.saved, false);
+    ASSERT_EQ(w.services.message_boxes.size(), 1u);
+    EXPECT_EQ(w.services.message_boxes[0].text, "Every instance needs a name.");
     EXPECT_EQ(start().g.g_instance_nbr, 1);
 }
 

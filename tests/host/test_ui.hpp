@@ -18,10 +18,10 @@ class TestUi : public HostUi {
     }
     void close_connection_list() override { list_shown = false; }
     void menu_status(const MenuState& state) override { menus.push_back(state); }
-    std::optional<std::vector<RememberedInstance>> edit_instances(
-        const std::vector<RememberedInstance>& current) override {
+    void edit_instances(const std::vector<RememberedInstance>& current,
+                        const SaveInstances& save) override {
         edited_from = current;
-        return edit_result;
+        if (edit_result) saved = save(*edit_result);
     }
     void show_help_topic(const std::string& title, const std::string& text) override {
         help_title = title;
@@ -34,7 +34,8 @@ class TestUi : public HostUi {
     bool list_shown = false;
     std::vector<MenuState> menus;
     std::vector<RememberedInstance> edited_from;
-    std::optional<std::vector<RememberedInstance>> edit_result;
+    std::optional<std::vector<RememberedInstance>> edit_result;  // nullopt: cancelled
+    std::optional<bool> saved;
     std::string help_title, help_text;
 };
 

@@ -30,10 +30,9 @@ void HeadlessHostUi::show_connection_list(const std::vector<host::ConnectionRow>
 
 void HeadlessHostUi::close_connection_list() { out_ << "connections closed\n"; }
 
-std::optional<std::vector<host::RememberedInstance>> HeadlessHostUi::edit_instances(
-    const std::vector<host::RememberedInstance>& current) {
+void HeadlessHostUi::edit_instances(const std::vector<host::RememberedInstance>& current,
+                                    const SaveInstances& /*save*/) {
     out_ << "instances " << current.size() << " (set-up cancelled: no input in a script)\n";
-    return std::nullopt;
 }
 
 void HeadlessHostUi::show_help_topic(const std::string& title, const std::string& text) {

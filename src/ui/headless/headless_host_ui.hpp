@@ -20,8 +20,8 @@ class HeadlessHostUi : public host::HostUi {
     // The library's menu calls are printed by the host already.
     void menu_status(const host::MenuState&) override {}
     // The instance set-up takes no input in a script: it is cancelled.
-    std::optional<std::vector<host::RememberedInstance>> edit_instances(
-        const std::vector<host::RememberedInstance>& current) override;
+    void edit_instances(const std::vector<host::RememberedInstance>& current,
+                        const SaveInstances& save) override;
     void show_help_topic(const std::string& title, const std::string& text) override;
 
   private:

@@ -263,7 +263,11 @@ void ScriptRunner::show() {
     out_ << "focus ";
     if (runtime::Control* focused = w.focused()) {
         out_ << focused->name();
-        if (focused->kind() == runtime::ControlKind::SingleLineEdit)
+        if (focused->password)
+            out_ << " selected "
+                 << masked_selection(focused->text().size(), focused->selected_start(),
+                                     focused->selected_length());
+        else if (focused->kind() == runtime::ControlKind::SingleLineEdit)
             out_ << " selected " << focused->selected_start() << ' ' << focused->selected_length();
     } else {
         out_ << "none";

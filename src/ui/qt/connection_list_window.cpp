@@ -1,45 +1,22 @@
 #include "ui/qt/connection_list_window.hpp"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/qt/connection_table.hpp"
+
 namespace nuvra::ui::qt {
-
-namespace {
-
-const QStringList kColumns{
-    "Slot", "Database", "User", "Release", "Block size (KB)", "Multiblock read count", "DBA"};
-
-QTableWidgetItem* cell(const QString& text, bool active) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    if (active) {
-        QFont font = item->font();
-        font.setBold(true);
-        item->setFont(font);
-    }
-    return item;
-}
-
-}  // namespace
 
 ConnectionListWindow::ConnectionListWindow(host::WorkbenchHost& host, QtServices& services,
                                            QWidget* parent)
     : QDialog(parent),
       host_(host),
       services_(services),
-      table_(new QTableWidget(0, 7, this)),
+      table_(make_connection_table(this)),
       switch_button_(new QPushButton("&Switch To", this)),
       disconnect_button_(new QPushButton("&Disconnect", this)) {
     setWindowTitle("Connections");
-    table_->setHorizontalHeaderLabels(kColumns);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
     auto* close_button = new QPushButton("&Close", this);
 
     auto* buttons = new QHBoxLayout;
@@ -68,19 +45,7 @@ ConnectionListWindow::ConnectionListWindow(host::WorkbenchHost& host, QtServices
 
 void ConnectionListWindow::set_rows(const std::vector<host::ConnectionRow>& rows) {
     rows_ = rows;
-    table_->setRowCount(static_cast<int>(rows.size()));
-    int r = 0;
-    for (const host::ConnectionRow& row : rows) {
-        const QStringList texts{
-            QString::number(row.slot),        QString::fromStdString(row.database),
-            QString::fromStdString(row.user), QString::fromStdString(row.release),
-            QString::number(row.block_size),  QString::number(row.multiblock_read_count),
-            QString::fromStdString(row.dba)};
-        for (int c = 0; c < texts.size(); ++c) table_->setItem(r, c, cell(texts[c], row.active));
-        if (row.active) table_->selectRow(r);
-        ++r;
-    }
-    table_->resizeColumnsToContents();
+    fill_connection_table(*table_, rows_);
     update_buttons();
 }
 

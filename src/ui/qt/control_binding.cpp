@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -43,26 +42,9 @@ ControlBinding::ControlBinding(runtime::Window& window, runtime::Control& contro
 
 ControlBinding::~ControlBinding() { control_.observer = nullptr; }
 
-namespace {
-
-// A label's text is never cut: where the face this machine has runs wider
-// than the one the window was laid out for, a narrow cut of it is used, and
-// only then a smaller size.
-void fit_font(QLabel& label, int points) {
-    QFont font = label.font();
-    font.setPointSize(points);
-    const int room = label.contentsRect().width();
-    const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(label.text()) <= room; };
-    if (!fits()) font.setFamilies({"Arial Narrow", "Liberation Sans Narrow", font.family()});
-    while (font.pointSize() > 6 && !fits()) font.setPointSize(font.pointSize() - 1);
-    label.setFont(font);
-}
-
-}  // namespace
-
 void ControlBinding::show_all() {
     for (auto property :
-         {runtime::Property::Items, runtime::Property::Selection, runtime::Property::Text,
+         {runtime::Property::ItemAdded, runtime::Property::Selection, runtime::Property::Text,
           runtime::Property::Checked, runtime::Property::Enabled, runtime::Property::Visible})
         show(property);
 }
@@ -74,7 +56,6 @@ void ControlBinding::show(runtime::Property property) {
                 if (edit->text() != to_qt(control_.text())) edit->setText(to_qt(control_.text()));
             } else if (auto* label = qobject_cast<QLabel*>(&widget_)) {
                 label->setText(to_qt(control_.text()));
-                fit_font(*label, control_.font.points);
             } else if (auto* button = qobject_cast<QAbstractButton*>(&widget_)) {
                 button->setText(to_qt(control_.text()));
             }
@@ -93,8 +74,8 @@ void ControlBinding::show(runtime::Property property) {
                 box->setChecked(control_.checked());
             }
             return;
-        case runtime::Property::Items:
-            show_items();
+        case runtime::Property::ItemAdded:
+            show_added_item();
             return;
         case runtime::Property::Selection:
             show_selection();
@@ -116,7 +97,27 @@ void ControlBinding::show_items() {
     if (!list) return;
     const QSignalBlocker block(list);
     list->clear();
-    for (const auto& item : control_.items()) list->addItem(to_qt(item));
+    QStringList items;
+    for (const auto& item : control_.items()) items << to_qt(item);
+    list->addItems(items);
+    show_selection();
+}
+
+// Filling a list adds its entries one by one: each goes in on its own, so a
+// list of N entries costs N inserts, not the N*N of rebuilding it every time.
+void ControlBinding::show_added_item() {
+    auto* list = qobject_cast<QComboBox*>(&widget_);
+    if (!list) return;
+    const auto& items = control_.items();
+    const int at = control_.last_added() - 1;
+    if (list->count() + 1 != static_cast<int>(items.size()) || at < 0 || at > list->count()) {
+        show_items();  // not in step with the model: show it whole
+        return;
+    }
+    {
+        const QSignalBlocker block(list);
+        list->insertItem(at, to_qt(items[static_cast<std::size_t>(at)]));
+    }
     show_selection();
 }
 

@@ -1,51 +1,30 @@
 #include "ui/qt/instances_dialog.hpp"
 
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/qt/instance_form.hpp"
+
 namespace nuvra::ui::qt {
 
-namespace {
-
-// One instance in a small form; false when the person cancelled.
-bool edit_one(host::RememberedInstance& instance, const QString& title, QWidget* parent) {
-    QDialog form(parent);
-    form.setWindowTitle(title);
-    auto* name = new QLineEdit(QString::fromStdString(instance.name), &form);
-    auto* connect_string = new QLineEdit(QString::fromStdString(instance.connect), &form);
-    auto* user = new QLineEdit(QString::fromStdString(instance.user), &form);
-    auto* password = new QLineEdit(QString::fromStdString(instance.password), &form);
-    password->setEchoMode(QLineEdit::Password);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
-    auto* layout = new QFormLayout(&form);
-    layout->addRow("&Instance", name);
-    layout->addRow("&Connect String", connect_string);
-    layout->addRow("&User ID", user);
-    layout->addRow("&Password", password);
-    layout->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
-    if (form.exec() != QDialog::Accepted) return false;
-    instance = {name->text().toStdString(), connect_string->text().toStdString(),
-                user->text().toStdString(), password->text().toStdString()};
-    return true;
-}
-
-}  // namespace
-
-InstancesDialog::InstancesDialog(std::vector<host::RememberedInstance> list, QWidget* parent)
-    : QDialog(parent), list_(std::move(list)), table_(new QTableWidget(0, 4, this)) {
+InstancesDialog::InstancesDialog(std::vector<host::RememberedInstance> list,
+                                 host::HostUi::SaveInstances save, QWidget* parent)
+    : QDialog(parent),
+      list_(std::move(list)),
+      save_(std::move(save)),
+      table_(new QTableWidget(0, 4, this)) {
     setWindowTitle("Instances");
     table_->setHorizontalHeaderLabels({"Instance", "Connect String", "User ID", "Password"});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A connect string is read as one piece: never broken over lines.
+    table_->setWordWrap(false);
+    table_->setTextElideMode(Qt::ElideNone);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
 
@@ -64,7 +43,7 @@ InstancesDialog::InstancesDialog(std::vector<host::RememberedInstance> list, QWi
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(box);
-    resize(560, 260);
+    resize(720, 300);
 
     connect(add_button, &QPushButton::clicked, this, [this] { add(); });
     connect(edit_button, &QPushButton::clicked, this, [this] { edit(); });
@@ -88,12 +67,13 @@ void InstancesDialog::show_list() {
             table_->setItem(r, c, new QTableWidgetItem(texts[c]));
         ++r;
     }
+    table_->resizeColumnsToContents();
 }
 
 void InstancesDialog::add() {
-    host::RememberedInstance instance;
-    if (!edit_one(instance, "Add Instance", this)) return;
-    list_.push_back(std::move(instance));
+    InstanceForm form({}, "Add Instance", this);
+    if (form.exec() != QDialog::Accepted) return;
+    list_.push_back(form.instance());
     show_list();
     table_->selectRow(static_cast<int>(list_.size()) - 1);
 }
@@ -101,7 +81,11 @@ void InstancesDialog::add() {
 void InstancesDialog::edit() {
     const int r = table_->currentRow();
     if (r < 0 || r >= static_cast<int>(list_.size())) return;
-    if (edit_one(list_[static_cast<std::size_t>(r)], "Edit Instance", this)) show_list();
+    InstanceForm form(list_[static_cast<std::size_t>(r)], "Edit Instance", this);
+    if (form.exec() == QDialog::Accepted) {
+        list_[static_cast<std::size_t>(r)] = form.instance();
+        show_list();
+    }
     table_->selectRow(r);
 }
 
@@ -112,11 +96,8 @@ void InstancesDialog::remove() {
     show_list();
 }
 
-std::optional<std::vector<host::RememberedInstance>> edit_instances(
-    const std::vector<host::RememberedInstance>& current, QWidget* parent) {
-    InstancesDialog dialog(current, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.list();
+void InstancesDialog::accept() {
+    if (save_(list_)) QDialog::accept();
 }
 
 }  // namespace nuvra::ui::qt

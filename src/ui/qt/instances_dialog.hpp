@@ -1,9 +1,10 @@
 #pragma once
 // The instance set-up: the person adds, edits and removes remembered instances.
+// OK saves the list; while saving refuses, the set-up stays open with every edit.
 #include <QDialog>
-#include <optional>
 #include <vector>
 
+#include "host/host_ui.hpp"
 #include "host/remembered_instance.hpp"
 
 class QTableWidget;
@@ -12,23 +13,23 @@ namespace nuvra::ui::qt {
 
 class InstancesDialog : public QDialog {
   public:
-    InstancesDialog(std::vector<host::RememberedInstance> list, QWidget* parent = nullptr);
+    InstancesDialog(std::vector<host::RememberedInstance> list, host::HostUi::SaveInstances save,
+                    QWidget* parent = nullptr);
 
     const std::vector<host::RememberedInstance>& list() const { return list_; }
     QTableWidget& table() const { return *table_; }
 
-  private:
-    void show_list();
     void add();
     void edit();
     void remove();
+    void accept() override;
+
+  private:
+    void show_list();
 
     std::vector<host::RememberedInstance> list_;
+    host::HostUi::SaveInstances save_;
     QTableWidget* table_;
 };
-
-// The edited list, or nullopt when the person cancelled.
-std::optional<std::vector<host::RememberedInstance>> edit_instances(
-    const std::vector<host::RememberedInstance>& current, QWidget* parent);
 
 }  // namespace nuvra::ui::qt

@@ -10,7 +10,9 @@
 
 #include "logon/w_logon_layout.hpp"
 #include "ui/qt/control_binding.hpp"
+#include "ui/qt/field_width_validator.hpp"
 #include "ui/qt/layout_units.hpp"
+#include "ui/qt/logon_fonts.hpp"
 
 namespace nuvra::ui::qt {
 
@@ -19,20 +21,6 @@ namespace {
 QColor to_qt(runtime::Rgb colour) {
     return QColor(static_cast<int>(colour & 0xff), static_cast<int>(colour >> 8 & 0xff),
                   static_cast<int>(colour >> 16 & 0xff));
-}
-
-// The faces the layout names are Windows fonts; elsewhere take the closest
-// in width, so the labels keep fitting their places.
-void substitute_fonts() {
-    const QStringList narrow{"Liberation Sans", "Arimo", "Helvetica", "DejaVu Sans Condensed"};
-    for (const char* face : {"Arial", "MS Sans Serif"})
-        if (QFont::substitutes(face).isEmpty()) QFont::insertSubstitutions(face, narrow);
-}
-
-QFont to_qt(const runtime::Font& font) {
-    QFont result(QString::fromStdString(font.face), font.points);
-    result.setBold(font.bold);
-    return result;
 }
 
 // Colours for the whole widget. Labels and frames are disabled only so that
@@ -65,11 +53,10 @@ QLabel* make_label(const runtime::Control& control, QWidget* parent) {
 }  // namespace
 
 LogonDialog::LogonDialog(logon::w_logon& w, QtServices& services, QWidget* parent)
-    : QDialog(parent), w_(w), services_(services) {
+    : QDialog(parent), w_(w), services_(services), scale_(logon_layout_scale()) {
     setWindowTitle(QString::fromStdString(w_.title));
     setModal(true);
-    substitute_fonts();
-    setFixedSize(layout_to_pixels(w_.geometry).size());
+    setFixedSize(scale_.to_pixels(w_.geometry).size());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, to_qt(w_.background_color));
     setPalette(palette);
@@ -99,7 +86,7 @@ LogonDialog::~LogonDialog() {
 
 QWidget* LogonDialog::make_widget(runtime::Control& control) {
     QWidget* widget = nullptr;
-    QRect place = layout_to_pixels(control.geometry);
+    QRect place = scale_.to_pixels(control.geometry);
     switch (control.kind()) {
         case runtime::ControlKind::StaticText:
             widget = make_label(control, this);
@@ -107,6 +94,7 @@ QWidget* LogonDialog::make_widget(runtime::Control& control) {
         case runtime::ControlKind::SingleLineEdit: {
             auto* edit = new QLineEdit(this);
             if (control.password) edit->setEchoMode(QLineEdit::Password);
+            if (!control.auto_hscroll) edit->setValidator(new FieldWidthValidator(*edit));
             widget = edit;
             break;
         }
@@ -117,7 +105,7 @@ QWidget* LogonDialog::make_widget(runtime::Control& control) {
             list->setInsertPolicy(QComboBox::NoInsert);
             // The layout height is that of the list dropped down; closed, the
             // box is as tall as an entry field.
-            const int closed = layout_to_pixels({0, 0, 0, 85}).height();
+            const int closed = scale_.to_pixels({0, 0, 0, 85}).height();
             const int row = std::max(1, list->fontMetrics().height() + 2);
             list->setMaxVisibleItems(std::max(1, (place.height() - closed) / row));
             place.setHeight(closed);
@@ -132,7 +120,9 @@ QWidget* LogonDialog::make_widget(runtime::Control& control) {
             button->setDefault(control.default_button);
             runtime::Control* model = &control;
             connect(button, &QPushButton::clicked, this, [this, model] {
-                if (!w_.closed()) services_.run_event([this, model] { w_.click(*model); });
+                if (w_.closed()) return;
+                services_.run_event([this, model] { w_.click(*model); });
+                if (model == &w_.cb_define && w_.closed()) setup_chosen_ = true;
             });
             widget = button;
             break;
@@ -146,7 +136,10 @@ QWidget* LogonDialog::make_widget(runtime::Control& control) {
 
     if (auto* list = qobject_cast<QComboBox*>(widget)) {
         runtime::Control* model = &control;
+        // Only another entry is a change of selection: choosing the shown
+        // one again leaves what the person has typed alone.
         connect(list, &QComboBox::activated, this, [this, model](int index) {
+            if (index + 1 == model->selected_index()) return;
             services_.run_event([this, model, index] {
                 model->SelectItem(index + 1);
                 w_.ddlb_instance_selectionchanged(index + 1);
@@ -181,7 +174,7 @@ QWidget* LogonDialog::widget(const std::string& control_name) const {
 
 void LogonDialog::open_model() {
     services_.run_event([this] { w_.open(); });
-    move(layout_to_pixels(w_.geometry).topLeft());
+    move(scale_.to_pixels(w_.geometry).topLeft());
 }
 
 int LogonDialog::run() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "logon/w_logon.hpp"
+#include "ui/qt/layout_units.hpp"
 #include "ui/qt/qt_services.hpp"
 
 namespace nuvra::ui::qt {
@@ -25,6 +26,9 @@ class LogonDialog : public QDialog {
     // The widget that shows a control; nullptr for an unknown name.
     QWidget* widget(const std::string& control_name) const;
     logon::w_logon& model() const { return w_; }
+    const LayoutScale& scale() const { return scale_; }
+    // Closed by Setup...: the instance set-up opens next.
+    bool setup_chosen() const { return setup_chosen_; }
 
   protected:
     // Esc and the title bar's close button act as Cancel.
@@ -37,7 +41,9 @@ class LogonDialog : public QDialog {
 
     logon::w_logon& w_;
     QtServices& services_;
+    LayoutScale scale_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
+    bool setup_chosen_ = false;
 };
 
 }  // namespace nuvra::ui::qt

@@ -2,17 +2,29 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
 
+#include "host/w_switch_connection.hpp"
 #include "logon/w_logon.hpp"
+#include "runtime/strings.hpp"
+#include "ui/qt/connections_panel.hpp"
 #include "ui/qt/logon_dialog.hpp"
 
 namespace nuvra::ui::qt {
 
+namespace {
+
+constexpr int kHelpContents = 3;  // WinHelp's HELP_CONTENTS
+
+}  // namespace
+
 MainWindow::MainWindow(session::Globals& g, host::WorkbenchHost& host, QtServices& services,
                        QtHostUi& ui)
-    : g_(g), host_(host), services_(services), ui_(ui) {
-    setWindowTitle(QString::fromStdString(g_.g_product_name));
+    : g_(g), host_(host), services_(services), ui_(ui), panel_(new ConnectionsPanel(this)) {
+    setCentralWidget(panel_);
     resize(800, 560);
     build_menus();
     statusBar()->showMessage("Not connected.");
@@ -20,17 +32,28 @@ MainWindow::MainWindow(session::Globals& g, host::WorkbenchHost& host, QtService
         statusBar()->showMessage(QString::fromStdString(text));
     });
     ui_.on_menu_status = [this](const host::MenuState& state) { apply(state); };
+    ui_.on_connections_changed = [this] { show_connections(); };
+    ui_.on_instances_closed = [this] {
+        if (!connect_after_setup_) return;
+        connect_after_setup_ = false;
+        // Once the event that ran the set-up has ended.
+        QTimer::singleShot(0, this, [this] { connect_dialog(); });
+    };
     apply(host_.menu_state());
+    show_connections();
 }
 
 MainWindow::~MainWindow() {
     services_.set_status_sink(nullptr);
     ui_.on_menu_status = nullptr;
+    ui_.on_connections_changed = nullptr;
+    ui_.on_instances_closed = nullptr;
 }
 
 void MainWindow::build_menus() {
     QMenu* file = menuBar()->addMenu("&File");
     connect_ = file->addAction("&Connect...", this, [this] { connect_dialog(); });
+    connect_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     instances_ = file->addAction("&Instances...", this, [this] {
         services_.run_event([this] { host_.m_instance_clicked(); });
     });
@@ -43,11 +66,25 @@ void MainWindow::build_menus() {
     batch_reports_ =
         file->addAction("Batch &Reports...", this, [this] { not_in_this_build("Batch reports"); });
     file->addSeparator();
-    file->addAction("E&xit", this, [this] { close(); });
+    exit_ = file->addAction("E&xit", this, [this] { close(); });
+    exit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* window = menuBar()->addMenu("&Window");
     connections_ = window->addAction("&Connections...", this, [this] {
         services_.run_event([this] { host_.open_connection_list(); });
+    });
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help_contents_ = help->addAction("&Contents", this, [this] {
+        services_.run_event([this] {
+            services_.ShowHelp(host_.w_main_handle(), g_.g_directory_name + "Nuvra3.hlp",
+                               kHelpContents, 0);
+        });
+    });
+    help_contents_->setShortcut(QKeySequence::HelpContents);
+    about_ = help->addAction("&About " + QString::fromStdString(g_.g_product_name), this, [this] {
+        QMessageBox::about(this, "About " + QString::fromStdString(g_.g_product_name),
+                           about_text());
     });
 }
 
@@ -56,6 +93,31 @@ void MainWindow::apply(const host::MenuState& state) {
     connections_->setEnabled(state.connected);
     batch_install_->setVisible(state.batch_shown);
     batch_reports_->setVisible(state.batch_shown);
+}
+
+void MainWindow::show_connections() {
+    const std::vector<host::ConnectionRow> rows = host::connection_rows(g_);
+    panel_->show_rows(rows);
+    QString title = QString::fromStdString(g_.g_product_name);
+    const auto current = std::ranges::find(rows, true, &host::ConnectionRow::active);
+    if (current != rows.end()) title += " - " + connection_name(*current);
+    setWindowTitle(title);
+}
+
+QString MainWindow::about_text() const {
+    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+    QString version;
+    if (g_.g_nuvra_version)
+        version = text(runtime::String(*g_.g_nuvra_version, "##0.0", g_.decimal_separator));
+    const QString servers =
+        g_.db_interfaces ? text(g_.db_interfaces->local_servers().string()) : QString();
+    return text(g_.g_product_name) + " " + text(g_.gs_product_status) + "Version " + version +
+           text(g_.gs_product_release) +
+           "\nA workbench for tuning SQL on Oracle databases.\n\n"
+           "Licensed under the Apache License, Version 2.0.\n\n"
+           "INI file: " +
+           text(g_.ini_path()) + "\nLocal servers: " + servers +
+           "\nHelp file: " + text(g_.g_directory_name + "Nuvra3.hlp");
 }
 
 void MainWindow::not_in_this_build(const QString& what) {
@@ -75,6 +137,8 @@ int MainWindow::connect_dialog() {
     logon_ = &dialog;
     const int result = dialog.run();
     logon_ = nullptr;
+    connect_after_setup_ = dialog.setup_chosen();
+    show_connections();
     return result;
 }
 

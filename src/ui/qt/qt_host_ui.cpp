@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/qt/connection_list_window.hpp"
 #include "ui/qt/instances_dialog.hpp"
@@ -67,10 +72,40 @@ void QtHostUi::menu_status(const host::MenuState& state) {
     if (on_menu_status) on_menu_status(state);
 }
 
-std::optional<std::vector<host::RememberedInstance>> QtHostUi::edit_instances(
-    const std::vector<host::RememberedInstance>& current) {
-    return qt::edit_instances(current, owner());
+void QtHostUi::connections_changed() {
+    if (on_connections_changed) on_connections_changed();
 }
+
+void QtHostUi::edit_instances(const std::vector<host::RememberedInstance>& current,
+                              const SaveInstances& save) {
+    {
+        InstancesDialog dialog(current, save, owner());
+        dialog.exec();
+    }
+    if (on_instances_closed) on_instances_closed();
+}
+
+namespace {
+
+// The help file is written in lines of its own: shown as written, never
+// wrapped a second time, in a window wide enough for its longest line (up to
+// the screen's width).
+void fit_to_lines(QDialog& window, QPlainTextEdit& view) {
+    int widest = 0;
+    const QFontMetrics metrics(view.font());
+    for (const QString& line : view.toPlainText().split('\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int chrome =
+        2 * view.frameWidth() + 2 * static_cast<int>(std::ceil(view.document()->documentMargin())) +
+        view.verticalScrollBar()->sizeHint().width() + window.layout()->contentsMargins().left() +
+        window.layout()->contentsMargins().right() + 4;
+    int width = widest + chrome;
+    if (const QScreen* screen = window.screen())
+        width = std::min(width, screen->availableGeometry().width());
+    window.resize(std::max(width, 320), std::max(window.height(), 420));
+}
+
+}  // namespace
 
 void QtHostUi::show_help_topic(const std::string& title, const std::string& text) {
     if (help_ && help_->parentWidget() != owner()) delete help_;
@@ -80,12 +115,14 @@ void QtHostUi::show_help_topic(const std::string& title, const std::string& text
         auto* view = new QPlainTextEdit(help_);
         view->setObjectName("help_text");
         view->setReadOnly(true);
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
         auto* layout = new QVBoxLayout(help_);
         layout->addWidget(view);
-        help_->resize(480, 360);
     }
     help_->setWindowTitle(QString::fromStdString(title));
-    help_->findChild<QPlainTextEdit*>("help_text")->setPlainText(QString::fromStdString(text));
+    auto* view = help_->findChild<QPlainTextEdit*>("help_text");
+    view->setPlainText(QString::fromStdString(text));
+    fit_to_lines(*help_, *view);
     help_->show();
     help_->raise();
 }

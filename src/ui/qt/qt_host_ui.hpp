@@ -29,12 +29,17 @@ class QtHostUi : public host::HostUi {
     void show_connection_list(const std::vector<host::ConnectionRow>& rows) override;
     void close_connection_list() override;
     void menu_status(const host::MenuState& state) override;
-    std::optional<std::vector<host::RememberedInstance>> edit_instances(
-        const std::vector<host::RememberedInstance>& current) override;
+    void connections_changed() override;
+    void edit_instances(const std::vector<host::RememberedInstance>& current,
+                        const SaveInstances& save) override;
     void show_help_topic(const std::string& title, const std::string& text) override;
 
     // The frame's menus follow the host's state.
     std::function<void(const host::MenuState&)> on_menu_status;
+    // The frame's contents follow the open connections.
+    std::function<void()> on_connections_changed;
+    // The instance set-up has closed.
+    std::function<void()> on_instances_closed;
 
     ConnectionListWindow* connection_list() const { return list_; }
     QDialog* help_window() const { return help_; }

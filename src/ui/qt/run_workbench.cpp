@@ -55,7 +55,8 @@ struct Workbench {
             });
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QSize size = screen->availableGeometry().size();
-            host.set_screen_units(pixels_to_layout(size.width()), pixels_to_layout(size.height()));
+            const LayoutScale scale = logon_layout_scale();
+            host.set_screen_units(scale.to_layout(size.width()), scale.to_layout(size.height()));
         }
         return true;
     }

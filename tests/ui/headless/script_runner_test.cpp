@@ -34,9 +34,9 @@ click cb_cancel
                            "selected ddlb_instance 2 TEST",
                            "text sle_server test_srv",
                            "text sle_usrid system",
-                           "text sle_passwd ********",
+                           "text sle_passwd ****",
                            "check cbx_1 on",
-                           "focus sle_passwd selected 1 0",
+                           "focus sle_passwd selected none",
                            "menu disconnected",
                            "closed -1",
                        }));
@@ -44,6 +44,24 @@ click cb_cancel
     EXPECT_EQ(g.g_instance_index, 2);
     EXPECT_EQ(runner.window(), nullptr);
     EXPECT_TRUE(runtime::FileExists(g.ini_path()));
+}
+
+// Neither the mask nor the selection in the password field tells its length.
+TEST_F(HeadlessFixture, ShowNeverTellsAPasswordsLength) {
+    for (const char* password : {"x", "tiger", "a much longer pass phrase of 40 letters"}) {
+        SCOPED_TRACE(password);
+        const Lines printed = run("remember ORCL orcl_srv scott \"" + std::string(password) +
+                                  "\"\nopen\nfocus sle_passwd\nshow\nclick cb_cancel\n");
+        EXPECT_EQ(status, 0) << err.str();
+        ASSERT_GE(printed.size(), 13u);
+        EXPECT_EQ(printed[9], "text sle_passwd ****");
+        EXPECT_EQ(printed[11], "focus sle_passwd selected all");
+        g.g_instance_nbr = 0;
+        g.g_instance = {};
+        g.g_connect = {};
+        g.g_user = {};
+        g.g_passwrd = {};
+    }
 }
 
 TEST_F(HeadlessFixture, SetupClosesBeforeTheInstanceSetupRuns) {
@@ -88,7 +106,7 @@ TEST_F(HeadlessFixture, OpenWithParametersFillsFromThem) {
                               "text sle_usrid scott",
                               "text sle_passwd ",
                               "check cbx_1 off",
-                              "focus sle_passwd selected 1 0"};
+                              "focus sle_passwd selected none"};
     ASSERT_GE(printed.size(), 10u);
     EXPECT_EQ(Lines(printed.begin() + 6, printed.begin() + 12), expected_tail);
     ASSERT_NE(runner.window(), nullptr);

@@ -41,7 +41,7 @@ TEST_F(LogonDialogTest, OpensAsLaidOut) {
     LogonDialog& d = open_dialog();
 
     EXPECT_EQ(d.windowTitle(), "Connect");
-    EXPECT_EQ(d.size(), QSize(365, 350));
+    EXPECT_EQ(d.size(), d.scale().to_pixels(window->geometry).size());
     EXPECT_EQ(d.palette().color(QPalette::Window), QColor(160, 160, 164));
     EXPECT_EQ(widget<QLabel>("st_product_name")->text(), "Nuvra");
     EXPECT_EQ(widget<QLabel>("st_product_version")->text(), "Version 3.1 R1");
@@ -57,7 +57,8 @@ TEST_F(LogonDialogTest, OpensAsLaidOut) {
     EXPECT_EQ(items, QStringList({"Zulu", "Alpha", "Demo"}));
 
     EXPECT_TRUE(widget<QPushButton>("cb_ok")->isDefault());
-    EXPECT_EQ(widget<QPushButton>("cb_ok")->geometry(), layout_to_pixels(window->cb_ok.geometry));
+    EXPECT_EQ(widget<QPushButton>("cb_ok")->geometry(),
+              d.scale().to_pixels(window->cb_ok.geometry));
     EXPECT_EQ(QApplication::focusWidget(), widget<QLineEdit>("sle_usrid"));
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,6 +46,42 @@ inline host::StartupOptions test_options() {
     options.hash_strength = db::HashStrength::minimum;
     return options;
 }
+
+// A person working through windows that open modally inside each other: each
+// step waits until its window is there, then acts. An act that opens a modal
+// window must do it from an event of its own (later()), so the steps go on.
+class Person {
+  public:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    explicit Person(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { next(); });
+        timer_.start(5);
+    }
+    bool done() const { return steps_.empty(); }
+    // The step the person waits at, for a failure message.
+    std::string waiting_at() const { return done() ? "nothing" : steps_.front().what; }
+
+    // Runs work from an event of its own.
+    static void later(QObject* context, std::function<void()> work) {
+        QTimer::singleShot(0, context, std::move(work));
+    }
+
+  private:
+    void next() {
+        if (steps_.empty() || !steps_.front().ready()) return;
+        const Step step = steps_.front();
+        steps_.pop_front();
+        step.act();
+    }
+
+    std::deque<Step> steps_;
+    QTimer timer_;
+};
 
 // Answers every message box that opens with one button, and notes what it showed.
 class BoxAnswerer {

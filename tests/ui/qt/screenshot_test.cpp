@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "qt_fixture.hpp"
+#include "ui/qt/layout_units.hpp"
 #include "ui/qt/main_window.hpp"
 #include "ui/qt/run_workbench.hpp"
 
@@ -21,7 +22,8 @@ TEST_F(ScreenshotTest, WritesTheWindowAsOpenedAtItsSize) {
 
     QImage image(QString::fromStdString(png.string()));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(365, 350));
+    EXPECT_EQ(image.size() / image.devicePixelRatio(),
+              logon_layout_scale().to_pixels({0, 0, 1459, 1401}).size());
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));

@@ -1,0 +1,75 @@
+#include "ui/qt/connections_panel.hpp"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/qt/connection_table.hpp"
+
+namespace nuvra::ui::qt {
+
+namespace {
+
+const QStringList kFields{"Database", "User",       "Release",
+                          "DBA",      "Block size", "Multiblock read count"};
+
+QStringList field_texts(const host::ConnectionRow& row) {
+    return {QString::fromStdString(row.database),    QString::fromStdString(row.user),
+            QString::fromStdString(row.release),     row.dba == "YES" ? "Yes" : "No",
+            QString::number(row.block_size) + " KB", QString::number(row.multiblock_read_count)};
+}
+
+}  // namespace
+
+QString connection_name(const host::ConnectionRow& row) {
+    return QString::fromStdString(row.user + "@" + row.database);
+}
+
+ConnectionsPanel::ConnectionsPanel(QWidget* parent)
+    : QWidget(parent),
+      state_(new QLabel("Not connected.", this)),
+      details_(new QWidget(this)),
+      table_(make_connection_table(this)) {
+    auto* form = new QFormLayout(details_);
+    for (const QString& field : kFields) {
+        auto* label = new QLabel(details_);
+        label->setObjectName(field);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(field + ":", label);
+        values_.emplace_back(field, label);
+    }
+    auto* current = new QGroupBox("Current connection", this);
+    auto* current_layout = new QVBoxLayout(current);
+    current_layout->addWidget(state_);
+    current_layout->addWidget(details_);
+    auto* open = new QGroupBox("Open connections", this);
+    auto* open_layout = new QVBoxLayout(open);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    open_layout->addWidget(table_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(current);
+    layout->addWidget(open, 1);
+    show_rows({});
+}
+
+const QLabel* ConnectionsPanel::value(const QString& field) const {
+    const auto found = std::ranges::find(values_, field, &std::pair<QString, QLabel*>::first);
+    return found == values_.end() ? nullptr : found->second;
+}
+
+void ConnectionsPanel::show_rows(const std::vector<host::ConnectionRow>& rows) {
+    const auto current = std::ranges::find(rows, true, &host::ConnectionRow::active);
+    const bool connected = current != rows.end();
+    state_->setVisible(!connected);
+    details_->setVisible(connected);
+    const QStringList texts = connected ? field_texts(*current) : QStringList();
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        values_[i].second->setText(connected ? texts[static_cast<int>(i)] : QString());
+    fill_connection_table(*table_, rows);
+}
+
+}  // namespace nuvra::ui::qt
