@@ -35,10 +35,8 @@ class QuietUi : public host::HostUi {
     void show_connection_list(const std::vector<host::ConnectionRow>&) override {}
     void close_connection_list() override {}
     void menu_status(const host::MenuState&) override {}
-    std::optional<std::vector<host::RememberedInstance>> edit_instances(
-        const std::vector<host::RememberedInstance>&) override {
-        return std::nullopt;
-    }
+    void edit_instances(const std::vector<host::RememberedInstance>&,
+                        const SaveInstances&) override {}
     void show_help_topic(const std::string&, const std::string&) override {}
 };
 
@@ -46,7 +44,8 @@ class QuietUi : public host::HostUi {
 // password remembered: `instances` remembered instances (each with a user and
 // an encrypted password), then unrelated sections up to `size` bytes.
 std::string ini_text(long instances, std::size_t size) {
-    const std::string password = host::scramble("WB_pw", "VKMP", directory() / "nuvra.key");
+    const std::string password =
+        host::scramble("WB_pw", "VKMP", directory() / "nuvra.key").value_or("");
     std::string names = "[Remembered Instances]\r\ncount=" + std::to_string(instances) + "\r\n";
     std::string users = "[instance]\r\n";
     for (long i = 1; i <= instances; ++i) {

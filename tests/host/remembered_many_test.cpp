@@ -19,7 +19,7 @@ TEST_F(RememberedManyTest, ThousandsAreReadWithTheirPasswords) {
         const std::string n = std::to_string(i);
         list.push_back({"Instance " + n, "server" + n, "USER" + n, "pw" + n});
     }
-    ASSERT_TRUE(write_remembered_instances(first.g, list));
+    ASSERT_TRUE(write_remembered_instances(first.g, list).written);
 
     Workbench& again = start();
     EXPECT_TRUE(again.report.notices.empty());

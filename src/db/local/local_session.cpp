@@ -385,11 +385,14 @@ std::expected<bool, DbError> LocalSession::refresh_rights(bool look) {
     }
     if (!rights_stale_ && seen_version() == rights_version_) return false;
     // Read in one transaction, so that the version is the one they were read at.
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    // Inside a unit of work (an installation) the unit's own transaction
+    // serves; committing here would end the unit half-way.
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    if (own) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     auto rights = load_account_rights(db, context_.username);
     if (rights && context_.privilege == "SYSDBA") rights->dba = true;  // SYSDBA acts as a DBA
     const auto version = seen_version();
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (own) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (!rights) return std::unexpected(rights.error());
     access_.set_rights(std::move(*rights));
     rights_version_ = version;

@@ -12,10 +12,10 @@
 namespace nuvra::ui::qt {
 
 ResponseDialog::ResponseDialog(runtime::Window& w, QtServices& services, QWidget* parent)
-    : QDialog(parent), w_(w), services_(services) {
+    : QDialog(parent), w_(w), services_(services), scale_(logon_layout_scale()) {
     setWindowTitle(QString::fromStdString(w_.title));
     setModal(true);
-    setFixedSize(layout_to_pixels(w_.geometry).size());
+    setFixedSize(scale_.to_pixels(w_.geometry).size());
     std::vector<runtime::Control*> order;
     for (runtime::Control* control : w_.controls()) {
         QWidget* widget = make_widget(*control);
@@ -67,7 +67,7 @@ QWidget* ResponseDialog::make_widget(runtime::Control& control) {
         }
     }
     widget->setObjectName(QString::fromStdString(control.name()));
-    widget->setGeometry(layout_to_pixels(control.geometry));
+    widget->setGeometry(scale_.to_pixels(control.geometry));
     if (control.tab_order == 0) widget->setFocusPolicy(Qt::NoFocus);
     return widget;
 }

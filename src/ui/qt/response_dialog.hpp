@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/window.hpp"
+#include "ui/qt/layout_units.hpp"
 #include "ui/qt/qt_services.hpp"
 
 namespace nuvra::ui::qt {
@@ -30,6 +31,7 @@ class ResponseDialog : public QDialog {
 
     runtime::Window& w_;
     QtServices& services_;
+    LayoutScale scale_;  // the Connect window's, so both look alike
     std::map<std::string, QWidget*, std::less<>> widgets_;
 };
 
