@@ -17,17 +17,19 @@ std::string key(const char* prefix, long n) { return prefix + runtime::String(n)
 
 std::string key_file(const session::Globals& g) { return g.g_directory_name + "nuvra.key"; }
 
+long count_of(const std::string& text) {
+    const auto count = runtime::Double(text);
+    return count && *count > 0 ? static_cast<long>(std::min(*count, 1e15)) : 0;
+}
+
 }  // namespace
 
 long listed_remembered_instances(const session::Globals& g) {
-    const auto count =
-        runtime::Double(runtime::ProfileString(g.ini_path(), kRememberedSection, "count", "0"));
-    return count && *count > 0 ? static_cast<long>(std::min(*count, 1e15)) : 0;
+    return count_of(runtime::ProfileString(g.ini_path(), kRememberedSection, "count", "0"));
 }
 
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
     const std::string ini = g.ini_path();
-    const long n = std::min(listed_remembered_instances(g), kMaxRemembered);
     // Each section is read in one go: thousands of entries, one look at the file.
     const auto names = runtime::ProfileSection(ini, kRememberedSection);
     const auto users = runtime::ProfileSection(ini, "instance");
@@ -35,6 +37,7 @@ std::vector<RememberedInstance> read_remembered_instances(const session::Globals
         const auto it = section.find(k);
         return it == section.end() ? std::string() : it->second;
     };
+    const long n = std::min(count_of(value(names, "count")), kMaxRemembered);
     std::vector<RememberedInstance> list;
     list.reserve(static_cast<std::size_t>(n));
     // The key file is read once, at the first password there is.
