@@ -52,7 +52,9 @@ TEST_F(ProfileTest, LookupIgnoresCaseAndTrimsTheValue) {
 
 // A section read in one go holds what ProfileString reads, key by key.
 TEST_F(ProfileTest, ASectionReadsAsItsEntriesOneByOne) {
-    write(kSample + "[logon]\r\nDatabase=second section\r\n[Instance]\r\nUSER_1=second key\r\n");
+    write(kSample + "[logon]\r\nDatabase=second section\r\n" +
+          "[Instance]\r\nUSER_1=second section\r\n");
+    write(ini, read(ini).insert(read(ini).find("ServerString"), "DATABASE=second key\r\n"));
     const auto logon = ProfileSection(ini, "LOGON");
     const auto instance = ProfileSection(ini, "instance");
     EXPECT_EQ(logon, (std::unordered_map<std::string, std::string>{{"database", "O73"},
