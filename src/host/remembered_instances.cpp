@@ -17,33 +17,49 @@ std::string key(const char* prefix, long n) { return prefix + runtime::String(n)
 
 std::string key_file(const session::Globals& g) { return g.g_directory_name + "nuvra.key"; }
 
+long count_of(const std::string& text) {
+    const auto count = runtime::Double(text);
+    return count && *count > 0 ? static_cast<long>(std::min(*count, 1e15)) : 0;
+}
+
 }  // namespace
 
 long listed_remembered_instances(const session::Globals& g) {
-    const auto count =
-        runtime::Double(runtime::ProfileString(g.ini_path(), kRememberedSection, "count", "0"));
-    return count && *count > 0 ? static_cast<long>(std::min(*count, 1e15)) : 0;
+    return count_of(runtime::ProfileString(g.ini_path(), kRememberedSection, "count", "0"));
 }
 
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
     const std::string ini = g.ini_path();
-    const long n = std::min(listed_remembered_instances(g), kMaxRemembered);
+    // Each section is read in one go: thousands of entries, one look at the file.
+    const auto names = runtime::ProfileSection(ini, kRememberedSection);
+    const auto users = runtime::ProfileSection(ini, "instance");
+    auto value = [](const auto& section, const std::string& k) {
+        const auto it = section.find(k);
+        return it == section.end() ? std::string() : it->second;
+    };
+    const long n = std::min(count_of(value(names, "count")), kMaxRemembered);
     std::vector<RememberedInstance> list;
     list.reserve(static_cast<std::size_t>(n));
     // The key file is read once, at the first password there is.
     std::optional<std::expected<FileKey, std::string>> file_key;
+    std::optional<Unscrambler> unscrambler;
     for (long i = 1; i <= n; ++i) {
         RememberedInstance r;
-        r.name = runtime::ProfileString(ini, kRememberedSection, key("name_", i), "");
-        r.connect = runtime::ProfileString(ini, kRememberedSection, key("connect_", i), "");
-        r.user = runtime::ProfileString(ini, "instance", key("user_", i), "");
-        const std::string stored = runtime::ProfileString(ini, "instance", key("passwrd_", i), "");
-        if (!stored.empty() && !file_key) file_key = load_key(key_file(g));
-        if (!stored.empty() && *file_key)
-            r.password = unscramble(stored, g.scramble_code, **file_key).value_or("");
+        r.name = value(names, key("name_", i));
+        r.connect = value(names, key("connect_", i));
+        r.user = value(users, key("user_", i));
+        const std::string stored = value(users, key("passwrd_", i));
+        if (!stored.empty() && !file_key) {
+            file_key = load_key(key_file(g));
+            if (*file_key) {
+                unscrambler.emplace(**file_key);
+                sodium_memzero((*file_key)->data(), (*file_key)->size());
+            }
+        }
+        if (!stored.empty() && unscrambler)
+            r.password = (*unscrambler)(stored, g.scramble_code).value_or("");
         list.push_back(std::move(r));
     }
-    if (file_key && *file_key) sodium_memzero((*file_key)->data(), (*file_key)->size());
     return list;
 }
 

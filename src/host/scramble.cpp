@@ -44,17 +44,13 @@ std::optional<std::vector<unsigned char>> decode(std::string_view encoded) {
     return bytes;
 }
 
-std::optional<std::string> open_box(const std::vector<unsigned char>& box, std::string_view label,
-                                    const FileKey& file_key) {
+std::optional<std::string> open_box(const std::vector<unsigned char>& box, const SubKey& key) {
     if (box.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
-    SubKey key = derive(file_key, label);
-
     const std::size_t cipher_length = box.size() - crypto_secretbox_NONCEBYTES;
     std::string text(cipher_length - crypto_secretbox_MACBYTES, '\0');
     const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(text.data()),
                                                   box.data() + crypto_secretbox_NONCEBYTES,
                                                   cipher_length, box.data(), key.data());
-    sodium_memzero(key.data(), key.size());
     if (opened != 0) return std::nullopt;
     return text;
 }
@@ -96,12 +92,28 @@ std::optional<std::string> unscramble(const std::string& value, const std::strin
 
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const FileKey& file_key) {
+    return Unscrambler(file_key)(value, code);
+}
+
+Unscrambler::~Unscrambler() {
+    sodium_memzero(file_key_.data(), file_key_.size());
+    for (auto& [label, key] : keys_) sodium_memzero(key.data(), key.size());
+}
+
+const Unscrambler::SubKey& Unscrambler::key_for(const std::string& label) {
+    auto [it, added] = keys_.try_emplace(label);
+    if (added) it->second = derive(file_key_, label);
+    return it->second;
+}
+
+std::optional<std::string> Unscrambler::operator()(const std::string& value,
+                                                   const std::string& code) {
     if (value.empty()) return std::string();
     if (sodium_init() < 0) return std::nullopt;
     const std::string_view v = value;
     if (v.starts_with(kV1)) {
         const auto box = decode(v.substr(kV1.size()));
-        return box ? open_box(*box, code, file_key) : std::nullopt;
+        return box ? open_box(*box, key_for(code)) : std::nullopt;
     }
     if (!v.starts_with(kV2)) return std::nullopt;
     const std::string_view rest = v.substr(kV2.size());
@@ -112,7 +124,7 @@ std::optional<std::string> unscramble(const std::string& value, const std::strin
         colon == 0 ? std::optional(std::vector<unsigned char>()) : decode(rest.substr(0, colon));
     const auto box = decode(rest.substr(colon + 1));
     if (!label || !box) return std::nullopt;
-    return open_box(*box, std::string(label->begin(), label->end()), file_key);
+    return open_box(*box, key_for(std::string(label->begin(), label->end())));
 }
 
 }  // namespace nuvra::host

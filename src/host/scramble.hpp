@@ -5,8 +5,10 @@
 // base64url(nonce || ciphertext), so a value stays readable after the
 // setting changes. The older "v1:" + base64url(nonce || ciphertext) is read
 // under the current code.
+#include <array>
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -27,8 +29,26 @@ inline std::string password_not_remembered(const std::string& why) {
 // under another code, or no key file). Never creates the key file.
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const std::filesystem::path& key_file);
-// The same under a key already read from the key file, for reading many values.
+// The same under a key already read from the key file.
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const FileKey& file_key);
+
+// Reads many values under one key read from the key file, deriving the key of
+// each label once. Wipes every key it holds when it goes.
+class Unscrambler {
+  public:
+    explicit Unscrambler(const FileKey& file_key) : file_key_(file_key) {}
+    Unscrambler(const Unscrambler&) = delete;
+    Unscrambler& operator=(const Unscrambler&) = delete;
+    ~Unscrambler();
+    std::optional<std::string> operator()(const std::string& value, const std::string& code);
+
+  private:
+    using SubKey = std::array<unsigned char, 32>;
+    const SubKey& key_for(const std::string& label);
+
+    FileKey file_key_;
+    std::map<std::string, SubKey> keys_;
+};
 
 }  // namespace nuvra::host

@@ -176,20 +176,34 @@ bool CreateEmptyFile(const std::string& path) {
     return errno == EEXIST && FileExists(path);
 }
 
+namespace {
+
+// The parsed file at path as it is now; nullptr when it cannot be read.
+std::shared_ptr<ProfileText> current_text(KeptProfiles& kept, const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return nullptr;
+    if (auto text = kept.find(path, identity_of(st))) return text;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return nullptr;
+    return text_of(kept, path, fd.get(), st);
+}
+
+}  // namespace
+
 std::string ProfileString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& default_value) {
     KeptProfiles& kept = kept_profiles();
     std::lock_guard guard(kept.mutex);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return default_value;
-    auto text = kept.find(path, identity_of(st));
-    if (!text) {
-        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return default_value;
-        text = text_of(kept, path, fd.get(), st);
-        if (!text) return default_value;
-    }
-    return text->get(section, key).value_or(default_value);
+    const auto text = current_text(kept, path);
+    return text ? text->get(section, key).value_or(default_value) : default_value;
+}
+
+std::unordered_map<std::string, std::string> ProfileSection(const std::string& path,
+                                                            const std::string& section) {
+    KeptProfiles& kept = kept_profiles();
+    std::lock_guard guard(kept.mutex);
+    const auto text = current_text(kept, path);
+    return text ? text->section(section) : std::unordered_map<std::string, std::string>();
 }
 
 int SetProfileString(const std::string& path, const std::string& section, const std::string& key,

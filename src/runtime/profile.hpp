@@ -4,6 +4,7 @@
 // keeps every other byte of the file. A file is parsed once and kept while its
 // size, times and inode stay the same.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace nuvra::runtime {
@@ -15,6 +16,10 @@ bool CreateEmptyFile(const std::string& path);
 // The value of section/key, or default_value when the file, section or key is missing.
 std::string ProfileString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& default_value);
+// Every entry of section that ProfileString would read, by key name in lower
+// case, in one read: empty when the file or section is missing.
+std::unordered_map<std::string, std::string> ProfileSection(const std::string& path,
+                                                            const std::string& section);
 // Writes section/key, creating the file, section or key as needed. The file is
 // replaced atomically under a lock on the file itself, keeping its mode, owner
 // and group; a hard link to it is not followed (the other name keeps the old

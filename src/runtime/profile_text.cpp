@@ -155,6 +155,17 @@ std::optional<std::string> ProfileText::get(std::string_view section, std::strin
     return std::string(value_of(lines_[*at].text));
 }
 
+std::unordered_map<std::string, std::string> ProfileText::section(std::string_view section) const {
+    std::unordered_map<std::string, std::string> entries;
+    const auto range = find_section(section);
+    if (!range) return entries;
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        if (const auto name = key_name(lines_[i].text))
+            entries.try_emplace(lower(*name), value_of(lines_[i].text));
+    }
+    return entries;
+}
+
 void ProfileText::ensure_last_line_ends() {
     if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
 }

@@ -18,6 +18,8 @@ class ProfileText {
 
     // The value of section/key; nullopt when either is missing.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
+    // Every entry get would find in section, by key name in lower case.
+    std::unordered_map<std::string, std::string> section(std::string_view section) const;
 
     // Whether set would take the entry at all: names and values that would
     // break the file's structure, such as a line break in a value, are not.

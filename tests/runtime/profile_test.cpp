@@ -50,6 +50,26 @@ TEST_F(ProfileTest, LookupIgnoresCaseAndTrimsTheValue) {
     EXPECT_EQ(ProfileString((dir / "none.ini").string(), "Logon", "Database", "dflt"), "dflt");
 }
 
+// A section read in one go holds what ProfileString reads, key by key.
+TEST_F(ProfileTest, ASectionReadsAsItsEntriesOneByOne) {
+    write(kSample + "[logon]\r\nDatabase=second section\r\n" +
+          "[Instance]\r\nUSER_1=second section\r\n");
+    write(ini, read(ini).insert(read(ini).find("ServerString"), "DATABASE=second key\r\n"));
+    const auto logon = ProfileSection(ini, "LOGON");
+    const auto instance = ProfileSection(ini, "instance");
+    EXPECT_EQ(logon, (std::unordered_map<std::string, std::string>{{"database", "O73"},
+                                                                   {"serverstring", "@prod"}}));
+    EXPECT_EQ(instance, (std::unordered_map<std::string, std::string>{{"user_1", "scott"},
+                                                                      {"passwrd_1", ""}}));
+    for (const auto& [key, value] : instance)
+        EXPECT_EQ(ProfileString(ini, "Instance", key, "dflt"), value) << key;
+    EXPECT_TRUE(ProfileSection(ini, "Missing").empty());
+    EXPECT_TRUE(ProfileSection((dir / "none.ini").string(), "Logon").empty());
+    // A change on disk is seen by the next read.
+    write("[Logon]\nDatabase=changed\n");
+    EXPECT_EQ(ProfileSection(ini, "Logon").at("database"), "changed");
+}
+
 TEST_F(ProfileTest, WriteChangesOneEntryAndKeepsEveryOtherByte) {
     write(kSample);
     ASSERT_EQ(SetProfileString(ini, "LOGON", "serverstring", "@test"), 1);
