@@ -121,11 +121,13 @@ TEST_F(Rights, SessionsRunWithSqlitesDefencesOnAndTheirStatementsBounded) {
     EXPECT_EQ(big.error().code, 910);
 
     dynamic_cast<LocalSession&>(**session).set_call_limit(std::chrono::milliseconds(50));
-    auto endless = (*session)->query(
-        "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r",
+    // Long but finite, so that a lost bound shows as a failure, not a hang.
+    auto too_long = (*session)->query(
+        "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 5000000) "
+        "SELECT count(*) FROM r",
         {}, 1);
-    ASSERT_FALSE(endless);
-    EXPECT_EQ(endless.error().code, 2393) << endless.error().text;
+    ASSERT_FALSE(too_long);
+    EXPECT_EQ(too_long.error().code, 2393) << too_long.error().text;
     auto after = (*session)->query("SELECT 'nuvra' FROM dual", {}, 1);
     EXPECT_TRUE(after) << "the session goes on after a bounded statement";
 }
