@@ -179,6 +179,59 @@ TEST_F(InstallTest, AServerThatFillsUpHalfwayIsLeftAsItWas) {
     EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3.1");
 }
 
+// From the step named `step` on, the server takes no more writes from the
+// session (as a server whose disk is full for its journal too).
+void stop_writes_at(Workbench& w, db::Transaction& t, const std::string& step) {
+    w.ui.on_progress = [&t, step](const std::string& now) {
+        if (now != step) return;
+        auto* db = reinterpret_cast<sqlite3*>(t.DBHandle());
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+}
+
+TEST_F(InstallTest, AServerThatStopsTakingWritesHalfwayIsLeftAsItWas) {
+    Workbench& w = start_with_server();
+    auto t = dba_in_slot(w, 1);
+    stop_writes_at(w, *t, "Creating the user table nuvra_user");
+    w.host.open_w_install("dba1", 1);
+    EXPECT_EQ(w.g.message.StringParm, "failed");
+
+    ASSERT_EQ(w.services.message_boxes.size(), 1u);
+    EXPECT_NE(w.services.message_boxes[0].text.find("Nothing was changed."), std::string::npos)
+        << w.services.message_boxes[0].text;
+    Look look(w.g, "fresh", "dba1", "pw");
+    EXPECT_FALSE(look.table_exists("\"nuvra_version_3.1\""));
+    EXPECT_FALSE(look.table_exists("\"nuvra_base_version_3\""));
+    EXPECT_FALSE(look.table_exists("nuvra_user"));
+    t->Disconnect();
+}
+
+TEST_F(InstallTest, StepsThatCannotBeUndoneAreNamedInsteadOfNothingWasChanged) {
+    Workbench& w = start_with_server();
+    auto t = dba_in_slot(w, 1);
+    // A session already inside a transaction gets no unit of work of its own:
+    // each step is taken back by its own statement, as on a server that
+    // commits DDL.
+    auto* db = reinterpret_cast<sqlite3*>(t->DBHandle());
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    stop_writes_at(w, *t, "Creating the user table nuvra_user");
+    w.host.open_w_install("dba1", 1);
+    EXPECT_EQ(w.g.message.StringParm, "failed");
+
+    ASSERT_EQ(w.services.message_boxes.size(), 1u);
+    const std::string& text = w.services.message_boxes[0].text;
+    EXPECT_EQ(text.find("Nothing was changed."), std::string::npos) << text;
+    EXPECT_NE(text.find("Part of it could not be taken back. A DBA must run these statements, in "
+                        "this order, before the database is used again:\n"
+                        "  DROP TABLE \"nuvra_base_version_3\"\n"
+                        "  DROP TABLE \"nuvra_version_3.1\""),
+              std::string::npos)
+        << text;
+    sqlite3_exec(db, "PRAGMA query_only = OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    t->Disconnect();
+}
+
 TEST_F(InstallTest, ASynonymIsNamedWithItsOwnerForItsUndo) {
     Workbench& w = start_with_server("3");
     auto dba = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "dba1", "pw");

@@ -1,5 +1,6 @@
 #pragma once
 // A front end for host tests: answers from the test, and a record of what it was asked to show.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@ namespace nuvra::host::test {
 class TestUi : public HostUi {
   public:
     std::string choose_upgrade() override { return upgrade_choice; }
-    void install_progress(const std::string& step) override { progress.push_back(step); }
+    void install_progress(const std::string& step) override {
+        progress.push_back(step);
+        if (on_progress) on_progress(step);
+    }
     void show_connection_list(const std::vector<ConnectionRow>& rows) override {
         shown_rows = rows;
         list_shown = true;
@@ -30,6 +34,7 @@ class TestUi : public HostUi {
 
     std::string upgrade_choice;
     std::vector<std::string> progress;
+    std::function<void(const std::string&)> on_progress;  // before each step runs
     std::vector<ConnectionRow> shown_rows;
     bool list_shown = false;
     std::vector<MenuState> menus;
