@@ -107,6 +107,15 @@ const FileCase kFiles[] = {
      {"Logon", "Database", "three"},
      1,
      "[Logon]\nDatabase=three\nDATABASE=two\n"},
+    // Past a few keys a section is looked up through its index: the same rule.
+    {"duplicate keys in a long section: the first is read and written",
+     "[Logon]\nk1=1\nk2=2\nk3=3\nk4=4\nk5=5\nk6=6\nk7=7\nk8=8\nk9=9\nk10=10\nk11=11\n"
+     "k12=12\nk13=13\nk14=14\nk15=15\nk16=16\nk17=17\nDatabase=one\nDATABASE=two\n",
+     {"Logon", "database", "one"},
+     {"Logon", "Database", "three"},
+     1,
+     "[Logon]\nk1=1\nk2=2\nk3=3\nk4=4\nk5=5\nk6=6\nk7=7\nk8=8\nk9=9\nk10=10\nk11=11\n"
+     "k12=12\nk13=13\nk14=14\nk15=15\nk16=16\nk17=17\nDatabase=three\nDATABASE=two\n"},
     {"no final line break",
      "[Logon]\nDatabase=A",
      {"Logon", "Database", "A"},
