@@ -19,11 +19,8 @@ using Lines = std::vector<std::string>;
 class KeptSlot : public HeadlessFixture {
   protected:
     void SetUp() override {
-        auto created = db::LocalServerAdmin::create(dir / "servers", "orcl");
-        ASSERT_TRUE(created) << created.error();
-        admin.emplace(std::move(*created));
-        for (const char* account : {"tuner_dba", "tuner", "plain", "watch"})
-            ASSERT_TRUE(admin->add_account(account, "secret", db::HashStrength::minimum));
+        make_server({"tuner_dba", "tuner", "plain", "watch"});
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(admin->grant_role("tuner_dba", "DBA"));
         ASSERT_TRUE(admin->grant_role("watch", "DBA"));
         ASSERT_TRUE(admin->grant_role("tuner", "NUVRA_USER"));
@@ -57,8 +54,6 @@ class KeptSlot : public HeadlessFixture {
         EXPECT_EQ(look->SQLCode, 0) << look->SQLErrText;
         return n;
     }
-
-    std::optional<db::LocalServerAdmin> admin;
 };
 
 TEST_F(KeptSlot, ALogonOnAKeptSlotIsCheckedAsItsOwnUser) {

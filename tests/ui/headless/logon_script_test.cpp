@@ -15,11 +15,8 @@ using Lines = std::vector<std::string>;
 class LogonScript : public HeadlessFixture {
   protected:
     void SetUp() override {
-        auto created = db::LocalServerAdmin::create(dir / "servers", "orcl");
-        ASSERT_TRUE(created) << created.error();
-        admin.emplace(std::move(*created));
-        for (const char* account : {"tuner_dba", "tuner", "plain"})
-            ASSERT_TRUE(admin->add_account(account, "secret", db::HashStrength::minimum));
+        make_server({"tuner_dba", "tuner", "plain"});
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(admin->grant_role("tuner_dba", "DBA"));
         ASSERT_TRUE(admin->grant_role("tuner", "NUVRA_USER"));
         ASSERT_TRUE(admin->register_user("TUNER", std::nullopt, 3));
@@ -31,7 +28,6 @@ class LogonScript : public HeadlessFixture {
     static bool has(const Lines& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    std::optional<db::LocalServerAdmin> admin;
 };
 
 TEST_F(LogonScript, RegisteredUserLogsOnAndTheDialogClosesWithOne) {

@@ -15,10 +15,8 @@ using Lines = std::vector<std::string>;
 class PasswordScript : public HeadlessFixture {
   protected:
     void SetUp() override {
-        auto created = db::LocalServerAdmin::create(dir / "servers", "orcl");
-        ASSERT_TRUE(created) << created.error();
-        admin.emplace(std::move(*created));
-        ASSERT_TRUE(admin->add_account("tuner", "secret", db::HashStrength::minimum));
+        make_server({"tuner"});
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(admin->grant_role("tuner", "NUVRA_USER"));
         ASSERT_TRUE(admin->register_user("TUNER", std::nullopt, 3));
         ASSERT_TRUE(admin->install_objects("3.1", "3.0"));
@@ -31,7 +29,6 @@ class PasswordScript : public HeadlessFixture {
     static bool has(const Lines& lines, const std::string& line) {
         return std::ranges::find(lines, line) != lines.end();
     }
-    std::optional<db::LocalServerAdmin> admin;
 };
 
 TEST_F(PasswordScript, AnExpiredPasswordIsAnsweredFromTheScript) {
