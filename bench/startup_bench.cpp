@@ -1,14 +1,23 @@
 // Start-up (the host reads its directory and the Connect dialog opens) and a
 // whole logon, as the number of remembered instances and the size of the INI
-// file grow. Each run starts from a freshly written INI file, as a new program
-// would find it, and the ratios to the smallest case are printed at the end.
+// file grow, in this process and as whole programs. Each run starts from a
+// freshly written INI file, as a new program would find it, and the ratios to
+// the smallest case are printed at the end.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench_server.hpp"
 #include "host/scramble.hpp"
@@ -109,6 +118,85 @@ void BM_LogonByIniKb(benchmark::State& state) {
     run(state, true, 1, static_cast<std::size_t>(state.range(0)) * 1024);
 }
 
+// The whole program as a person starts it, loading and exit included: the
+// CPU time (user and system) the operating system counts for the child.
+// Headless: the Connect dialog opens and is cancelled. Qt: the dialog is
+// shown on the offscreen platform and saved as a picture. Where a program
+// run takes its pages fresh from the system, as on virtual machines, this is
+// where holding many instances shows.
+std::optional<double> run_program(const std::vector<std::string>& args, const fs::path& in,
+                                  const fs::path& out) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return std::nullopt;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void run_whole_program(benchmark::State& state, bool qt) {
+    const long instances = state.range(0);
+    place(ini_text(instances, 0));
+    const fs::path script = directory() / "open-cancel.txt", out = directory() / "program.out",
+                   picture = directory() / "connect.png";
+    std::ofstream(script) << "open\nclick cb_cancel\n";
+    std::vector<std::string> args{NUVRA_WORKBENCH, "--dir", directory().string()};
+    if (qt) {
+        args.insert(args.end(), {"--screenshot", picture.string()});
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else {
+        args.push_back("--headless");
+    }
+    for (auto _ : state) {
+        fs::remove(picture);
+        const auto cpu = run_program(args, script, out);
+        // The run counts only when the dialog really opened.
+        const bool shown = qt ? fs::exists(picture) : contents(out).starts_with("opened Connect");
+        if (!cpu || !shown) {
+            state.SkipWithError("the program did not show the Connect dialog");
+            break;
+        }
+        state.SetIterationTime(*cpu);
+    }
+}
+
+void BM_ProgramStartupByInstances(benchmark::State& state) { run_whole_program(state, false); }
+void BM_QtProgramStartupByInstances(benchmark::State& state) { run_whole_program(state, true); }
+
+BENCHMARK(BM_ProgramStartupByInstances)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtProgramStartupByInstances)
+    ->Arg(1)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_StartupByInstances)
     ->Arg(1)
     ->Arg(100)
@@ -124,7 +212,9 @@ BENCHMARK(BM_LogonByInstances)
 BENCHMARK(BM_StartupByIniKb)->Arg(2)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogonByIniKb)->Arg(2)->Arg(1024)->Arg(10240)->Unit(benchmark::kMillisecond);
 
-// Prints each case's real and CPU time as a ratio to the first case of its family.
+// Prints each case's time and CPU time as a ratio to the first case of its
+// family. For the whole-program families the time is the program's CPU time;
+// their CPU time is this process's, which only waits.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -136,7 +226,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             auto& first =
                 firsts_.try_emplace(family, run.GetAdjustedRealTime(), run.GetAdjustedCPUTime())
                     .first->second;
-            lines_.push_back(name + ": real x" + fmt(run.GetAdjustedRealTime() / first.first) +
+            lines_.push_back(name + ": time x" + fmt(run.GetAdjustedRealTime() / first.first) +
                              ", CPU x" + fmt(run.GetAdjustedCPUTime() / first.second));
         }
     }

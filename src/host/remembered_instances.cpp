@@ -3,7 +3,11 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include "host/key_file.hpp"
 #include "host/scramble.hpp"
@@ -17,9 +21,129 @@ std::string key(const char* prefix, long n) { return prefix + runtime::String(n)
 
 std::string key_file(const session::Globals& g) { return g.g_directory_name + "nuvra.key"; }
 
-long count_of(const std::string& text) {
+long count_of(std::string_view text) {
     const auto count = runtime::Double(text);
     return count && *count > 0 ? static_cast<long>(std::min(*count, 1e15)) : 0;
+}
+
+// The field and the entry N of a key such as "name_N", N as the list writes
+// it (no sign, no leading zero), as a lookup of that key would find it;
+// nullopt for any other key or an N beyond the entries that are read.
+struct EntryField {
+    int field;  // the index in prefixes
+    long n;
+};
+template <std::size_t Size>
+std::optional<EntryField> entry_field(std::string_view key,
+                                      const std::array<std::string_view, Size>& prefixes) {
+    std::size_t digits = key.size();
+    while (digits > 0 && key[digits - 1] >= '0' && key[digits - 1] <= '9') --digits;
+    const std::size_t length = key.size() - digits;
+    if (length == 0 || length > 5 || key[digits] == '0') return std::nullopt;
+    long n = 0;
+    for (std::size_t i = digits; i < key.size(); ++i) n = n * 10 + (key[i] - '0');
+    if (n > kMaxRemembered) return std::nullopt;
+    const std::string_view prefix = key.substr(0, digits);
+    for (std::size_t f = 0; f < Size; ++f)
+        if (prefix == prefixes[f] || runtime::SameNoCase(prefix, prefixes[f]))
+            return EntryField{static_cast<int>(f), n};
+    return std::nullopt;
+}
+
+// The list as the INI file holds it, a column per field. Each section is read
+// in one pass, as thousands of entries come in two sections; where a key is
+// written twice the first counts, as for a lookup.
+struct StoredList {
+    enum Field { name, connect, user, password };
+    // The password column holds each password as stored (encrypted), or,
+    // when only fingerprints were asked for, stays empty.
+    std::array<std::vector<std::string>, 4> columns;
+    std::vector<std::size_t> fingerprints;  // of each stored password; 0 for none
+    long listed = 0;                        // the count the file gives, read or not
+};
+
+std::size_t fingerprint(std::string_view stored) {
+    return stored.empty() ? 0 : std::hash<std::string_view>()(stored) | 1;
+}
+
+enum class Passwords { as_stored, fingerprints };
+
+StoredList stored_list(const std::string& ini, Passwords passwords) {
+    StoredList stored;
+    auto& columns = stored.columns;
+    auto& fingerprints = stored.fingerprints;
+    const bool as_stored = passwords == Passwords::as_stored;
+    std::vector<unsigned char> seen;  // per entry, a bit per field already read
+    auto put = [&](long n, int field, std::string_view value) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        if (i >= seen.size()) {
+            // Room for every entry that can be read: only what is used is touched.
+            const auto most = static_cast<std::size_t>(kMaxRemembered);
+            for (int f = 0; f < 4; ++f) {
+                if (f == StoredList::password && !as_stored) continue;
+                if (seen.empty()) columns[f].reserve(most);
+                columns[f].resize(i + 1);
+            }
+            if (seen.empty() && !as_stored) fingerprints.reserve(most);
+            seen.resize(i + 1);
+        }
+        if (seen[i] & (1 << field)) return;
+        seen[i] |= static_cast<unsigned char>(1 << field);
+        if (field == StoredList::password && !as_stored) {
+            if (fingerprints.size() <= i) fingerprints.resize(seen.size());
+            fingerprints[i] = fingerprint(value);
+        } else {
+            columns[static_cast<std::size_t>(field)][i].assign(value);
+        }
+    };
+    constexpr std::array<std::string_view, 2> kListed{"name_", "connect_"};
+    constexpr std::array<std::string_view, 2> kLogons{"user_", "passwrd_"};
+    std::optional<std::string> count;
+    runtime::ProfileSection(ini, kRememberedSection, [&](std::string_view k, std::string_view v) {
+        if (const auto e = entry_field(k, kListed))
+            put(e->n, StoredList::name + e->field, v);
+        else if (!count && runtime::SameNoCase(k, "count"))
+            count.emplace(v);
+        return true;
+    });
+    stored.listed = count_of(count.value_or("0"));
+    const auto read = static_cast<std::size_t>(std::min(stored.listed, kMaxRemembered));
+    // Nothing past the count is read, so the passwords of dropped entries are not either.
+    runtime::ProfileSection(ini, "instance", [&](std::string_view k, std::string_view v) {
+        if (const auto e = entry_field(k, kLogons); e && static_cast<std::size_t>(e->n) <= read)
+            put(e->n, StoredList::user + e->field, v);
+        return true;
+    });
+    for (int f = 0; f < 4; ++f)
+        if (f != StoredList::password || as_stored) columns[f].resize(read);
+    fingerprints.resize(as_stored ? 0 : read);
+    return stored;
+}
+
+// The first value of key in section, as a lookup reads it.
+std::optional<std::string> first_value(const std::string& ini, const char* section,
+                                       const std::string& key) {
+    std::optional<std::string> found;
+    runtime::ProfileSection(ini, section, [&](std::string_view k, std::string_view v) {
+        if (runtime::SameNoCase(k, key)) found.emplace(v);
+        return !found;
+    });
+    return found;
+}
+
+// Opens stored passwords under the key file; none without one.
+std::shared_ptr<Unscrambler> unscrambler_for(const session::Globals& g) {
+    auto file_key = load_key(key_file(g));
+    if (!file_key) return nullptr;
+    auto unscrambler = std::make_shared<Unscrambler>(*file_key);
+    sodium_memzero(file_key->data(), file_key->size());
+    return unscrambler;
+}
+
+// The host globals now hold count remembered instances.
+void settle_count(session::Globals& g, long count) {
+    g.g_instance_nbr = static_cast<int>(count);
+    if (g.g_instance_index > g.g_instance_nbr) g.g_instance_index = 0;
 }
 
 }  // namespace
@@ -29,38 +153,52 @@ long listed_remembered_instances(const session::Globals& g) {
 }
 
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
-    const std::string ini = g.ini_path();
-    // Each section is read in one go: thousands of entries, one look at the file.
-    const auto names = runtime::ProfileSection(ini, kRememberedSection);
-    const auto users = runtime::ProfileSection(ini, "instance");
-    auto value = [](const auto& section, const std::string& k) {
-        const auto it = section.find(k);
-        return it == section.end() ? std::string() : it->second;
-    };
-    const long n = std::min(count_of(value(names, "count")), kMaxRemembered);
-    std::vector<RememberedInstance> list;
-    list.reserve(static_cast<std::size_t>(n));
+    StoredList stored = stored_list(g.ini_path(), Passwords::as_stored);
+    std::vector<RememberedInstance> list(stored.columns[StoredList::name].size());
     // The key file is read once, at the first password there is.
-    std::optional<std::expected<FileKey, std::string>> file_key;
-    std::optional<Unscrambler> unscrambler;
-    for (long i = 1; i <= n; ++i) {
-        RememberedInstance r;
-        r.name = value(names, key("name_", i));
-        r.connect = value(names, key("connect_", i));
-        r.user = value(users, key("user_", i));
-        const std::string stored = value(users, key("passwrd_", i));
-        if (!stored.empty() && !file_key) {
-            file_key = load_key(key_file(g));
-            if (*file_key) {
-                unscrambler.emplace(**file_key);
-                sodium_memzero((*file_key)->data(), (*file_key)->size());
-            }
-        }
-        if (!stored.empty() && unscrambler)
-            r.password = (*unscrambler)(stored, g.scramble_code).value_or("");
-        list.push_back(std::move(r));
+    std::optional<std::shared_ptr<Unscrambler>> unscrambler;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        RememberedInstance& r = list[i];
+        r.name = std::move(stored.columns[StoredList::name][i]);
+        r.connect = std::move(stored.columns[StoredList::connect][i]);
+        r.user = std::move(stored.columns[StoredList::user][i]);
+        const std::string& value = stored.columns[StoredList::password][i];
+        if (value.empty()) continue;
+        if (!unscrambler) unscrambler = unscrambler_for(g);
+        r.password = *unscrambler ? (**unscrambler)(value, g.scramble_code).value_or("") : "";
     }
     return list;
+}
+
+LoadedInstances load_remembered_instances(session::Globals& g) {
+    const std::string ini = g.ini_path();
+    StoredList stored = stored_list(ini, Passwords::fingerprints);
+    const long count = static_cast<long>(stored.columns[StoredList::name].size());
+    g.g_instance = runtime::Array<std::string>(std::move(stored.columns[StoredList::name]));
+    g.g_connect = runtime::Array<std::string>(std::move(stored.columns[StoredList::connect]));
+    g.g_user = runtime::Array<std::string>(std::move(stored.columns[StoredList::user]));
+    std::vector<bool> remembered(stored.fingerprints.size());
+    for (std::size_t i = 0; i < remembered.size(); ++i) remembered[i] = stored.fingerprints[i] != 0;
+    const bool any = std::ranges::find(remembered, true) != remembered.end();
+    std::shared_ptr<const session::PasswordArray::Opener> opener;
+    if (any) {
+        // A password is opened as the file held it at start-up: where entry N
+        // has been rewritten since, by another workbench say, it may belong
+        // to another instance now, and is not used. Without a key file no
+        // password opens.
+        opener = std::make_shared<const session::PasswordArray::Opener>(
+            [ini, unscrambler = unscrambler_for(g), code = g.scramble_code,
+             fingerprints = std::move(stored.fingerprints)](long n) -> std::string {
+                const auto value = first_value(ini, "instance", key("passwrd_", n));
+                if (!unscrambler || !value ||
+                    fingerprint(*value) != fingerprints[static_cast<std::size_t>(n - 1)])
+                    return "";
+                return (*unscrambler)(*value, code).value_or("");
+            });
+    }
+    g.g_passwrd = session::PasswordArray(count, std::move(remembered), std::move(opener));
+    settle_count(g, count);
+    return {stored.listed, any};
 }
 
 RememberedWrite write_remembered_instances(const session::Globals& g,
@@ -113,8 +251,7 @@ void load_into_globals(session::Globals& g, const std::vector<RememberedInstance
         g.g_user.set(i, r.user);
         g.g_passwrd.set(i, r.password);
     }
-    g.g_instance_nbr = static_cast<int>(i);
-    if (g.g_instance_index > g.g_instance_nbr) g.g_instance_index = 0;
+    settle_count(g, i);
 }
 
 std::vector<RememberedInstance> from_globals(const session::Globals& g) {

@@ -28,6 +28,13 @@ struct RememberedWrite {
 // blanked.
 RememberedWrite write_remembered_instances(const session::Globals& g,
                                            const std::vector<RememberedInstance>& list);
+struct LoadedInstances {
+    long listed = 0;         // the count the INI file gives, read or not
+    bool passwords = false;  // whether any password is remembered
+};
+// Reads every remembered instance into the host globals as load_into_globals
+// would, each password left encrypted until it is read.
+LoadedInstances load_remembered_instances(session::Globals& g);
 // The host globals g_instance, g_connect, g_user, g_passwrd and g_instance_nbr.
 void load_into_globals(session::Globals& g, const std::vector<RememberedInstance>& list);
 std::vector<RememberedInstance> from_globals(const session::Globals& g);

@@ -4,14 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 
-#include "host/remembered_instances.hpp"
 #include "runtime/file_descriptor.hpp"
-#include "runtime/profile.hpp"
-#include "runtime/strings.hpp"
 
 namespace nuvra::host {
 namespace {
@@ -35,22 +31,13 @@ std::optional<std::string> guard(const std::string& path) {
     return loose + " and belongs to another user: ask its owner to make it 0600.";
 }
 
-bool holds_passwords(const std::string& ini) {
-    const auto count =
-        runtime::Double(runtime::ProfileString(ini, kRememberedSection, "count", "0")).value_or(0);
-    for (long i = 1; i <= static_cast<long>(std::min(count, 10000.0)); ++i)
-        if (!runtime::ProfileString(ini, "instance", "passwrd_" + runtime::String(i), "").empty())
-            return true;
-    return false;
-}
-
 }  // namespace
 
 std::vector<std::string> guard_secret_files(const std::filesystem::path& dir,
-                                            const std::string& ini) {
+                                            const std::string& ini, bool ini_holds_passwords) {
     std::vector<std::string> notices;
     if (auto notice = guard((dir / "nuvra.key").string())) notices.push_back(*notice);
-    if (holds_passwords(ini))
+    if (ini_holds_passwords)
         if (auto notice = guard(ini)) notices.push_back(*notice);
     return notices;
 }

@@ -9,8 +9,9 @@
 namespace nuvra::host {
 
 // What a person should be told about the secret files in the workbench
-// directory dir, whose INI file is ini; empty when all is well.
+// directory dir, whose INI file is ini; empty when all is well. The INI file
+// is guarded when it holds passwords.
 std::vector<std::string> guard_secret_files(const std::filesystem::path& dir,
-                                            const std::string& ini);
+                                            const std::string& ini, bool ini_holds_passwords);
 
 }  // namespace nuvra::host

@@ -103,7 +103,6 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
     }
 
     StartupReport report;
-    report.notices = guard_secret_files(dirs.config, ini);
     // The demo is made once per directory: a person may set its accounts in
     // the INI file beforehand, and one who deletes it later is not overruled.
     // Until "created" is written, every start finishes what an interrupted
@@ -121,11 +120,12 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
         }
     }
 
-    load_into_globals(g, read_remembered_instances(g));
-    if (const long listed = listed_remembered_instances(g); listed > kMaxRemembered)
-        report.notices.push_back("the INI file lists " + std::to_string(listed) +
-                                   " remembered instances; only the first " +
-                                   std::to_string(kMaxRemembered) + " are read");
+    const LoadedInstances loaded = load_remembered_instances(g);
+    report.notices = guard_secret_files(dirs.config, ini, loaded.passwords);
+    if (loaded.listed > kMaxRemembered)
+        report.notices.push_back("the INI file lists " + std::to_string(loaded.listed) +
+                                 " remembered instances; only the first " +
+                                 std::to_string(kMaxRemembered) + " are read");
     ensure_help_file(dirs.data / kHelpFileName);
     return report;
 }

@@ -48,6 +48,8 @@ void w_logon::open() {
     }
 
     if (g.g_instance_nbr >= 1) {
+        ddlb_instance.ReserveItems(ddlb_instance.items().size() +
+                                   static_cast<std::size_t>(g.g_instance_nbr));
         for (int index = 1; index <= g.g_instance_nbr; ++index)
             ddlb_instance.AddItem(g.g_instance.get(index));
 

@@ -11,6 +11,8 @@ class Array {
   public:
     Array() = default;
     Array(std::initializer_list<T> items) : items_(items) {}
+    // Element i of items is element i + 1 of the array.
+    explicit Array(std::vector<T> items) : items_(std::move(items)) {}
 
     // Number of elements, which is also the highest valid index.
     long UpperBound() const { return static_cast<long>(items_.size()); }

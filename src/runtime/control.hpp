@@ -68,6 +68,8 @@ class Control {
     // List box: positions count from 1; 0 means no selection.
     const std::vector<std::string>& items() const { return items_; }
     int AddItem(const std::string& item);  // returns the new entry's position
+    // Room for count entries in all, for a list filled in one go.
+    void ReserveItems(std::size_t count) { items_.reserve(count); }
     int last_added() const { return last_added_; }
     // First entry after position start whose text begins with text (not case
     // sensitive); -1 when there is none.

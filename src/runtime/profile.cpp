@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -66,25 +70,54 @@ KeptProfiles& kept_profiles() {
     return kept;
 }
 
-std::optional<std::string> read_all(int fd) {
+// Makes the pages of a large buffer in one call instead of one fault each,
+// which costs much where memory is dear to fault in, as on virtual machines.
+// Only a hint: where it fails, the pages come one by one as before.
+void populate(char* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    if (end > begin + 16 * page)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
+std::optional<std::string> read_all(int fd, const struct stat& st) {
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    std::size_t done = 0;
+    // Room for one byte more than the file holds, so that a file that did
+    // not grow is read in one call and the next one says it ended.
+    std::size_t room = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
+    for (bool ended = false; !ended; room *= 2) {
+        bool failed = false;
+        bytes.resize_and_overwrite(room, [&](char* data, std::size_t size) {
+            populate(data + done, size - done);
+            while (done < size) {
+                const ssize_t n = ::read(fd, data + done, size - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    failed = n < 0;
+                    ended = true;
+                    break;
+                }
+                done += static_cast<std::size_t>(n);
+            }
+            return done;
+        });
+        if (failed || done > ProfileText::kMaxBytes) return std::nullopt;  // or grew while read
     }
+    return bytes;
 }
 
 // The parsed text of the open file fd, kept or read now.
 std::shared_ptr<ProfileText> text_of(KeptProfiles& kept, const std::string& path, int fd,
                                      const struct stat& st) {
     if (auto text = kept.find(path, identity_of(st))) return text;
-    const auto bytes = read_all(fd);
+    if (static_cast<std::size_t>(st.st_size) > ProfileText::kMaxBytes) return nullptr;
+    auto bytes = read_all(fd, st);
     if (!bytes) return nullptr;
-    auto text = std::make_shared<ProfileText>(*bytes);
+    auto text = std::make_shared<ProfileText>(std::move(*bytes));
     kept.keep(path, identity_of(st), text);
     return text;
 }
@@ -198,12 +231,11 @@ std::string ProfileString(const std::string& path, const std::string& section,
     return text ? text->get(section, key).value_or(default_value) : default_value;
 }
 
-std::unordered_map<std::string, std::string> ProfileSection(const std::string& path,
-                                                            const std::string& section) {
+void ProfileSection(const std::string& path, const std::string& section,
+                    const std::function<bool(std::string_view key, std::string_view value)>& each) {
     KeptProfiles& kept = kept_profiles();
     std::lock_guard guard(kept.mutex);
-    const auto text = current_text(kept, path);
-    return text ? text->section(section) : std::unordered_map<std::string, std::string>();
+    if (const auto text = current_text(kept, path)) text->section(section, each);
 }
 
 int SetProfileString(const std::string& path, const std::string& section, const std::string& key,

@@ -3,8 +3,9 @@
 // names compare without regard to case; a write changes only its one entry and
 // keeps every other byte of the file. A file is parsed once and kept while its
 // size, times and inode stay the same.
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace nuvra::runtime {
@@ -16,10 +17,13 @@ bool CreateEmptyFile(const std::string& path);
 // The value of section/key, or default_value when the file, section or key is missing.
 std::string ProfileString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& default_value);
-// Every entry of section that ProfileString would read, by key name in lower
-// case, in one read: empty when the file or section is missing.
-std::unordered_map<std::string, std::string> ProfileSection(const std::string& path,
-                                                            const std::string& section);
+// Each entry of section, in one read: the key as written (without the blanks
+// around it) and the value as ProfileString reads it, in file order. A key
+// written twice comes twice, and ProfileString reads the first. Nothing when
+// the file or section is missing. Stops where `each` returns false; `each`
+// must not call these functions.
+void ProfileSection(const std::string& path, const std::string& section,
+                    const std::function<bool(std::string_view key, std::string_view value)>& each);
 // Writes section/key, creating the file, section or key as needed. The file is
 // replaced atomically under a lock on the file itself, keeping its mode, owner
 // and group; a hard link to it is not followed (the other name keeps the old

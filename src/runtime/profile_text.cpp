@@ -1,7 +1,7 @@
 #include "runtime/profile_text.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
 
 #include "runtime/utf16.hpp"
 
@@ -17,34 +17,22 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = lower(c);
     return out;
 }
 
 // The name of a "[section]" line, or nullopt for any other line.
 std::optional<std::string_view> section_name(std::string_view line) {
+    if (line.empty() || (line.front() != '[' && !is_blank(line.front()))) return std::nullopt;
     const std::string_view t = trimmed(line);
     if (t.size() < 2 || t.front() != '[') return std::nullopt;
     const auto close = t.find(']');
     if (close == std::string_view::npos) return std::nullopt;
     return trimmed(t.substr(1, close - 1));
-}
-
-bool is_comment(std::string_view line) {
-    const std::string_view t = trimmed(line);
-    return !t.empty() && t.front() == ';';
-}
-
-// The key of a "key=value" line, or nullopt for any other line.
-std::optional<std::string_view> key_name(std::string_view line) {
-    if (is_comment(line) || section_name(line)) return std::nullopt;
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos) return std::nullopt;
-    const std::string_view key = trimmed(line.substr(0, eq));
-    if (key.empty()) return std::nullopt;
-    return key;
 }
 
 // The quote character of a value written as "..." or '...', if any.
@@ -55,9 +43,32 @@ std::optional<char> quote_of(std::string_view value) {
     return std::nullopt;
 }
 
-std::string_view value_of(std::string_view line) {
-    const std::string_view raw = trimmed(line.substr(line.find('=') + 1));
-    return quote_of(raw) ? raw.substr(1, raw.size() - 2) : raw;
+struct Entry {
+    std::string_view key, value;
+};
+
+// The key and value of a "key=value" line, or nullopt for any other line (a
+// comment, a section header, a line without '=' or without a key). Read in
+// one pass over the line: files hold thousands of them.
+std::optional<Entry> entry_of(std::string_view line) {
+    std::size_t first = 0;
+    while (first < line.size() && is_blank(line[first])) ++first;
+    if (first == line.size() || line[first] == ';') return std::nullopt;
+    if (line[first] == '[' && line.find(']', first + 1) != std::string_view::npos)
+        return std::nullopt;
+    std::size_t eq = first;  // keys are short: a loop beats a call
+    while (eq < line.size() && line[eq] != '=') ++eq;
+    if (eq == line.size()) return std::nullopt;
+    std::string_view key = line.substr(first, eq - first);
+    while (!key.empty() && is_blank(key.back())) key.remove_suffix(1);
+    if (key.empty()) return std::nullopt;
+    const std::string_view raw = trimmed(line.substr(eq + 1));
+    return Entry{key, quote_of(raw) ? raw.substr(1, raw.size() - 2) : raw};
+}
+
+std::optional<std::string_view> key_name(std::string_view line) {
+    const auto entry = entry_of(line);
+    return entry ? std::optional(entry->key) : std::nullopt;
 }
 
 bool has_line_break(std::string_view s) {
@@ -66,40 +77,91 @@ bool has_line_break(std::string_view s) {
 
 }  // namespace
 
-ProfileText::ProfileText(std::string_view bytes) {
-    std::string decoded;
+namespace {
+
+// Line endings, as a line's eol indexes them.
+constexpr std::string_view kEols[] = {"", "\n", "\r\n", "\r"};
+
+}  // namespace
+
+ProfileText::ProfileText(std::string bytes) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         encoding_ = bytes[0] == '\xFF' ? Encoding::utf16le : Encoding::utf16be;
         bom_ = bytes.substr(0, 2);
-        bytes.remove_prefix(2);
-        if (bytes.size() % 2 != 0) {
-            odd_byte_ = bytes.substr(bytes.size() - 1);
-            bytes.remove_suffix(1);
+        std::string_view units = std::string_view(bytes).substr(2);
+        if (units.size() % 2 != 0) {
+            odd_byte_ = units.substr(units.size() - 1);
+            units.remove_suffix(1);
         }
-        decoded = Utf16ToUtf8(bytes, encoding_ == Encoding::utf16be);
-        bytes = decoded;
+        bytes = Utf16ToUtf8(units, encoding_ == Encoding::utf16be);
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         bom_ = bytes.substr(0, 3);
-        bytes.remove_prefix(3);
+        bytes.erase(0, 3);
     }
-    bool style_known = false;
-    while (!bytes.empty()) {
-        const auto end = bytes.find_first_of("\r\n");
-        Line line;
-        if (end == std::string_view::npos) {
-            line.text = bytes;
-            bytes = {};
-        } else {
-            // A lone CR ends a line too, as on the platform.
-            const bool crlf =
-                bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-            line.text = bytes.substr(0, end);
-            line.eol = bytes.substr(end, crlf ? 2 : 1);
-            bytes.remove_prefix(end + line.eol.size());
-            if (!style_known) eol_ = line.eol, style_known = true;
+    split(std::move(bytes));
+    for (const Line& line : lines_)
+        if (line.eol != 0) {
+            eol_ = line.eol;
+            break;
         }
-        lines_.push_back(std::move(line));
+}
+
+void ProfileText::split(std::string text) {
+    text_ = std::move(text);
+    lines_.clear();
+    dead_ = 0;
+    const char* const data = text_.data();
+    const std::size_t n = text_.size();
+    // Where the next c is at or after from; n when there is none.
+    auto next = [&](std::size_t from, char c) {
+        const auto* p = static_cast<const char*>(std::memchr(data + from, c, n - from));
+        return p ? static_cast<std::size_t>(p - data) : n;
+    };
+    lines_.reserve(n / 24 + 1);  // a guess; room that is never used is never touched
+    std::size_t at = 0, nl = next(0, '\n'), cr = next(0, '\r');
+    while (at < n) {
+        if (nl < at) nl = next(at, '\n');
+        if (cr < at) cr = next(at, '\r');
+        const bool crlf = cr + 1 == nl && nl < n;
+        Line line{static_cast<std::uint32_t>(at)};
+        if (cr < nl && !crlf) {  // a lone CR ends a line too, as on the platform
+            line.size = static_cast<std::uint32_t>(cr - at);
+            line.eol = 3;
+            at = cr + 1;
+        } else if (nl < n) {
+            line.size = static_cast<std::uint32_t>(nl - at - (crlf ? 1 : 0));
+            line.eol = crlf ? 2 : 1;
+            at = nl + 1;
+        } else {
+            line.size = static_cast<std::uint32_t>(n - at);
+            at = n;
+        }
+        lines_.push_back(line);
     }
+}
+
+ProfileText::Line ProfileText::stored(std::string_view text, std::uint32_t eol) {
+    // Edits leave old lines behind in text_; once they are most of it, the
+    // text is laid out afresh.
+    if (dead_ > std::max<std::size_t>(65536, text_.size() / 2)) {
+        const std::uint32_t style = eol_;
+        split(joined());
+        eol_ = style;
+    }
+    const Line line{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size()),
+                    eol};
+    text_.append(text);
+    return line;
+}
+
+std::string ProfileText::joined() const {
+    std::string all;
+    all.reserve(text_.size());
+    for (const Line& line : lines_) {
+        all += text(line);
+        all += kEols[line.eol];
+    }
+    return all;
 }
 
 void ProfileText::index_sections() const {
@@ -108,7 +170,7 @@ void ProfileText::index_sections() const {
     keys_.clear();
     std::string open;  // the section whose end is not yet known
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = section_name(lines_[i].text);
+        const auto name = section_name(text(i));
         if (!name) continue;
         if (!open.empty()) sections_[open].end = i, open.clear();
         if (auto [it, added] = sections_.try_emplace(lower(*name), Range{i, i + 1}); added)
@@ -130,7 +192,7 @@ std::optional<std::size_t> ProfileText::find_key(const Range& range, std::string
     constexpr std::size_t kScanned = 16;  // smaller sections are searched line by line
     if (range.end - range.header <= kScanned) {
         for (std::size_t i = range.header + 1; i < range.end; ++i) {
-            const auto name = key_name(lines_[i].text);
+            const auto name = key_name(text(i));
             if (name && lower(*name) == wanted) return i;
         }
         return std::nullopt;
@@ -138,8 +200,7 @@ std::optional<std::size_t> ProfileText::find_key(const Range& range, std::string
     auto [keys, fresh] = keys_.try_emplace(range.header);
     if (fresh) {
         for (std::size_t i = range.header + 1; i < range.end; ++i) {
-            if (const auto name = key_name(lines_[i].text))
-                keys->second.try_emplace(lower(*name), i);
+            if (const auto name = key_name(text(i))) keys->second.try_emplace(lower(*name), i);
         }
     }
     const auto it = keys->second.find(wanted);
@@ -152,28 +213,28 @@ std::optional<std::string> ProfileText::get(std::string_view section, std::strin
     if (!range) return std::nullopt;
     const auto at = find_key(*range, key);
     if (!at) return std::nullopt;
-    return std::string(value_of(lines_[*at].text));
+    return std::string(entry_of(text(*at))->value);
 }
 
-std::unordered_map<std::string, std::string> ProfileText::section(std::string_view section) const {
-    std::unordered_map<std::string, std::string> entries;
+void ProfileText::section(
+    std::string_view section,
+    const std::function<bool(std::string_view key, std::string_view value)>& each) const {
     const auto range = find_section(section);
-    if (!range) return entries;
+    if (!range) return;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        if (const auto name = key_name(lines_[i].text))
-            entries.try_emplace(lower(*name), value_of(lines_[i].text));
+        const std::string_view line = text(i);
+        if (const auto entry = entry_of(line); entry && !each(entry->key, entry->value)) return;
     }
-    return entries;
 }
 
 void ProfileText::ensure_last_line_ends() {
-    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
+    if (!lines_.empty() && lines_.back().eol == 0) lines_.back().eol = eol_;
 }
 
-void ProfileText::insert_line(std::size_t at, std::string text) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), eol_});
+void ProfileText::insert_line(std::size_t at, std::string_view line_text) {
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), stored(line_text, eol_));
     if (!indexed_) return;
-    if (section_name(lines_[at].text)) {  // a new section, always the last one
+    if (section_name(text(at))) {  // a new section, always the last one
         indexed_ = false;
         return;
     }
@@ -189,9 +250,9 @@ void ProfileText::insert_line(std::size_t at, std::string text) {
         range.header += range.header >= at ? 1 : 0;
         range.end += range.end >= at ? 1 : 0;
     }
-    if (const auto name = key_name(lines_[at].text)) {
+    if (const auto name = key_name(text(at))) {
         for (auto& [header, lines] : keys_) {
-            if (header < at && sections_.at(lower(*section_name(lines_[header].text))).end > at)
+            if (header < at && sections_.at(lower(*section_name(text(header)))).end > at)
                 lines.try_emplace(lower(*name), at);
         }
     }
@@ -212,6 +273,7 @@ ProfileText::Edit ProfileText::set(std::string_view section, std::string_view ke
     const std::string entry = std::string(k) + "=" + std::string(value);
     if (encoding_ != Encoding::utf8 && !Utf8ToUtf16(std::string(s) + entry, false))
         return Edit::refused;
+    if (text_.size() - dead_ + s.size() + entry.size() + 4 > kMaxBytes) return Edit::refused;
 
     const auto range = find_section(s);
     if (!range) {
@@ -221,41 +283,41 @@ ProfileText::Edit ProfileText::set(std::string_view section, std::string_view ke
         return Edit::changed;
     }
     if (const auto at = find_key(*range, k)) {
-        std::string& text = lines_[*at].text;
-        if (value_of(text) == value) return Edit::unchanged;
+        const std::string_view line = text(*at);
+        if (entry_of(line)->value == value) return Edit::unchanged;
         // Keep the key as spelled in the file, the blanks around '=' (unless
         // the value brings its own) and the quotes around the value.
-        auto value_at = text.find('=') + 1;
+        auto value_at = line.find('=') + 1;
         const std::size_t old_value_at = value_at;
-        while (value_at < text.size() && is_blank(text[value_at])) ++value_at;
+        while (value_at < line.size() && is_blank(line[value_at])) ++value_at;
         if (value.empty() || is_blank(value.front())) value_at = old_value_at;
-        const auto quote = quote_of(trimmed(std::string_view(text).substr(old_value_at)));
-        std::string updated = text.substr(0, value_at);
+        const auto quote = quote_of(trimmed(line.substr(old_value_at)));
+        std::string updated(line.substr(0, value_at));
         if (quote) updated += *quote;
         updated += value;
         if (quote) updated += *quote;
-        if (updated == text) return Edit::unchanged;
-        text = std::move(updated);
+        if (updated == line) return Edit::unchanged;
+        const Line fresh = stored(updated, lines_[*at].eol);
+        dead_ += lines_[*at].size;
+        lines_[*at] = fresh;
         return Edit::changed;
     }
     // A new key goes after the section's last non-blank line.
     std::size_t insert_at = range->end;
-    while (insert_at > range->header + 1 && trimmed(lines_[insert_at - 1].text).empty())
-        --insert_at;
+    while (insert_at > range->header + 1 && trimmed(text(insert_at - 1)).empty()) --insert_at;
     if (insert_at == lines_.size())
         ensure_last_line_ends();
-    else if (lines_[insert_at - 1].eol.empty())
+    else if (lines_[insert_at - 1].eol == 0)
         lines_[insert_at - 1].eol = eol_;
     insert_line(insert_at, entry);
     return Edit::changed;
 }
 
 std::string ProfileText::bytes() const {
-    std::string text;
-    for (const Line& line : lines_) text += line.text + line.eol;
-    if (encoding_ == Encoding::utf8) return bom_ + text;
+    const std::string all = joined();
+    if (encoding_ == Encoding::utf8) return bom_ + all;
     // Every line was read from or checked against UTF-16, so this converts.
-    return bom_ + Utf8ToUtf16(text, encoding_ == Encoding::utf16be).value_or("") + odd_byte_;
+    return bom_ + Utf8ToUtf16(all, encoding_ == Encoding::utf16be).value_or("") + odd_byte_;
 }
 
 }  // namespace nuvra::runtime

@@ -81,6 +81,16 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const char x = static_cast<char>(a[i] | 0x20);
+        if (x != (b[i] | 0x20) || x < 'a' || x > 'z') return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Shortest text that reads back, '.' as separator. Plain digits for the

@@ -27,6 +27,8 @@ double Abs(double v);
 long Abs(long v);
 std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
+// Whether a and b are the same text but for the case of their ASCII letters.
+bool SameNoCase(std::string_view a, std::string_view b);
 
 // Number to text as the platform writes it: the shortest text that reads back,
 // with the given decimal separator (3.1 -> "3.1", 3 -> "3").

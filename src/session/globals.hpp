@@ -8,6 +8,7 @@
 #include "db/interface_registry.hpp"
 #include "runtime/array.hpp"
 #include "runtime/message.hpp"
+#include "session/password_array.hpp"
 #include "session/replaced_transactions.hpp"
 #include "session/s_instance.hpp"
 #include "session/u_orbil.hpp"
@@ -36,7 +37,7 @@ struct Globals {
     int g_instance_index = 0;
     runtime::Array<std::string> g_connect;
     runtime::Array<std::string> g_user;
-    runtime::Array<std::string> g_passwrd;
+    PasswordArray g_passwrd;
 
     std::shared_ptr<u_orbil> gnv_orbil;
     std::string gs_orbil_version;

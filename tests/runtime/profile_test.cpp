@@ -50,24 +50,34 @@ TEST_F(ProfileTest, LookupIgnoresCaseAndTrimsTheValue) {
     EXPECT_EQ(ProfileString((dir / "none.ini").string(), "Logon", "Database", "dflt"), "dflt");
 }
 
-// A section read in one go holds what ProfileString reads, key by key.
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries section_of(const std::string& ini, const std::string& section) {
+    Entries entries;
+    ProfileSection(ini, section, [&](std::string_view key, std::string_view value) {
+        entries.emplace_back(key, value);
+        return true;
+    });
+    return entries;
+}
+
+// A section read in one go gives its entries in file order, a key written
+// twice included; the first of each is what ProfileString reads.
 TEST_F(ProfileTest, ASectionReadsAsItsEntriesOneByOne) {
     write(kSample + "[logon]\r\nDatabase=second section\r\n" +
           "[Instance]\r\nUSER_1=second section\r\n");
     write(ini, read(ini).insert(read(ini).find("ServerString"), "DATABASE=second key\r\n"));
-    const auto logon = ProfileSection(ini, "LOGON");
-    const auto instance = ProfileSection(ini, "instance");
-    EXPECT_EQ(logon, (std::unordered_map<std::string, std::string>{{"database", "O73"},
-                                                                   {"serverstring", "@prod"}}));
-    EXPECT_EQ(instance, (std::unordered_map<std::string, std::string>{{"user_1", "scott"},
-                                                                      {"passwrd_1", ""}}));
+    EXPECT_EQ(section_of(ini, "LOGON"),
+              (Entries{{"Database", "O73"}, {"DATABASE", "second key"}, {"ServerString", "@prod"}}));
+    const Entries instance = section_of(ini, "instance");
+    EXPECT_EQ(instance, (Entries{{"user_1", "scott"}, {"passwrd_1", ""}}));
     for (const auto& [key, value] : instance)
         EXPECT_EQ(ProfileString(ini, "Instance", key, "dflt"), value) << key;
-    EXPECT_TRUE(ProfileSection(ini, "Missing").empty());
-    EXPECT_TRUE(ProfileSection((dir / "none.ini").string(), "Logon").empty());
+    EXPECT_TRUE(section_of(ini, "Missing").empty());
+    EXPECT_TRUE(section_of((dir / "none.ini").string(), "Logon").empty());
     // A change on disk is seen by the next read.
     write("[Logon]\nDatabase=changed\n");
-    EXPECT_EQ(ProfileSection(ini, "Logon").at("database"), "changed");
+    EXPECT_EQ(section_of(ini, "Logon"), (Entries{{"Database", "changed"}}));
 }
 
 TEST_F(ProfileTest, WriteChangesOneEntryAndKeepsEveryOtherByte) {
