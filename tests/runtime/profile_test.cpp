@@ -80,6 +80,42 @@ TEST_F(ProfileTest, ASectionReadsAsItsEntriesOneByOne) {
     EXPECT_EQ(section_of(ini, "Logon"), (Entries{{"Database", "changed"}}));
 }
 
+TEST_F(ProfileTest, ASectionReadStopsWhereAskedTo) {
+    write(kSample);
+    Entries seen;
+    ProfileSection(ini, "Logon", [&](std::string_view key, std::string_view value) {
+        seen.emplace_back(key, value);
+        return false;
+    });
+    EXPECT_EQ(seen, (Entries{{"Database", "O73"}}));
+}
+
+// A file too large to hold is neither read nor written (here a sparse one:
+// no space is taken on disk).
+TEST_F(ProfileTest, AFileTooLargeToHoldIsNeitherReadNorWritten) {
+    write("[Logon]\nDatabase=O73\n");
+    fs::resize_file(ini, std::size_t{600} << 20);
+    EXPECT_EQ(ProfileString(ini, "Logon", "Database", "dflt"), "dflt");
+    EXPECT_EQ(SetProfileString(ini, "Logon", "Database", "new"), -1);
+    EXPECT_EQ(fs::file_size(ini), std::size_t{600} << 20);
+}
+
+// Many edits in one write: lines left behind by each are let go of on the
+// way, and the file is as one edit of the last value would leave it.
+TEST_F(ProfileTest, ManyEditsOfOneEntryEndAsTheLastOne) {
+    std::string text = kSample;
+    for (int i = 0; i < 2000; ++i) text += "[Tool " + std::to_string(i) + "]\r\nk=v\r\n";
+    write(text);
+    std::vector<ProfileEntry> entries;
+    for (int i = 0; i < 20000; ++i)
+        entries.push_back({"Logon", "ServerString", std::string(40 + i % 50, 'a' + i % 26)});
+    ASSERT_EQ(SetProfileStrings(ini, entries), 1);
+    std::string expected = text;
+    expected.replace(expected.find("@prod "), 6, entries.back().value);
+    EXPECT_EQ(read(), expected);
+    EXPECT_EQ(ProfileString(ini, "logon", "serverstring", ""), entries.back().value);
+}
+
 TEST_F(ProfileTest, WriteChangesOneEntryAndKeepsEveryOtherByte) {
     write(kSample);
     ASSERT_EQ(SetProfileString(ini, "LOGON", "serverstring", "@test"), 1);
