@@ -50,17 +50,17 @@ class QuietUi : public host::HostUi {
 };
 
 // An INI file as a person has it after logging on to instance 1 with the
-// password remembered: `instances` remembered instances (each with a user and
-// an encrypted password), then unrelated sections up to `size` bytes.
-std::string ini_text(long instances, std::size_t size) {
+// password remembered: `instances` remembered instances (each with the user
+// and its encrypted password), then unrelated sections up to `size` bytes.
+std::string ini_text(long instances, std::size_t size, const std::string& user = "WB") {
     const std::string password =
-        host::scramble("WB_pw", "VKMP", directory() / "nuvra.key").value_or("");
+        host::scramble(user + "_pw", "VKMP", directory() / "nuvra.key").value_or("");
     std::string names = "[Remembered Instances]\r\ncount=" + std::to_string(instances) + "\r\n";
     std::string users = "[instance]\r\n";
     for (long i = 1; i <= instances; ++i) {
         const std::string n = std::to_string(i);
         names += "name_" + n + "=Instance " + n + "\r\nconnect_" + n + "=bench\r\n";
-        users += "user_" + n + "=WB\r\npasswrd_" + n + "=" + password + "\r\n";
+        users += "user_" + n + "=" + user + "\r\npasswrd_" + n + "=" + password + "\r\n";
     }
     std::string text =
         "[Settings]\r\nscramble_code=VKMP\r\n[Demo]\r\ncreated=1\r\n"
@@ -153,14 +153,18 @@ std::string contents(const fs::path& file) {
     return text.str();
 }
 
-void run_whole_program(benchmark::State& state, bool qt) {
-    const long instances = state.range(0);
-    place(ini_text(instances, 0));
-    const fs::path script = directory() / "open-cancel.txt", out = directory() / "program.out",
+enum class Program { headless_open, headless_logon, qt_open };
+
+void run_whole_program(benchmark::State& state, Program program, long instances,
+                       std::size_t size, const std::string& user = "WB") {
+    place(ini_text(instances, size, user));
+    const fs::path script = directory() / "script.txt", out = directory() / "program.out",
                    picture = directory() / "connect.png";
-    std::ofstream(script) << "open\nclick cb_cancel\n";
+    const bool logon = program == Program::headless_logon;
+    // The remembered instance 1 is shown with its user and password: OK logs on.
+    std::ofstream(script) << (logon ? "open\nclick cb_ok\n" : "open\nclick cb_cancel\n");
     std::vector<std::string> args{NUVRA_WORKBENCH, "--dir", directory().string()};
-    if (qt) {
+    if (program == Program::qt_open) {
         args.insert(args.end(), {"--screenshot", picture.string()});
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     } else {
@@ -169,18 +173,34 @@ void run_whole_program(benchmark::State& state, bool qt) {
     for (auto _ : state) {
         fs::remove(picture);
         const auto cpu = run_program(args, script, out);
-        // The run counts only when the dialog really opened.
-        const bool shown = qt ? fs::exists(picture) : contents(out).starts_with("opened Connect");
-        if (!cpu || !shown) {
-            state.SkipWithError("the program did not show the Connect dialog");
+        // The run counts only when the dialog really opened, or logged on.
+        const std::string said = contents(out);
+        const bool done = program == Program::qt_open ? fs::exists(picture)
+                          : logon ? said.find("\nclosed 1\n") != std::string::npos
+                                  : said.starts_with("opened Connect");
+        if (!cpu || !done) {
+            state.SkipWithError("the program did not do what it was asked");
             break;
         }
         state.SetIterationTime(*cpu);
     }
 }
 
-void BM_ProgramStartupByInstances(benchmark::State& state) { run_whole_program(state, false); }
-void BM_QtProgramStartupByInstances(benchmark::State& state) { run_whole_program(state, true); }
+void BM_ProgramStartupByInstances(benchmark::State& state) {
+    run_whole_program(state, Program::headless_open, state.range(0), 0);
+}
+void BM_QtProgramStartupByInstances(benchmark::State& state) {
+    run_whole_program(state, Program::qt_open, state.range(0), 0);
+}
+void BM_ProgramLogonByIniKb(benchmark::State& state) {
+    run_whole_program(state, Program::headless_logon, 1,
+                      static_cast<std::size_t>(state.range(0)) * 1024);
+}
+// The same with the password strength real accounts have.
+void BM_ProgramInteractiveLogonByIniKb(benchmark::State& state) {
+    run_whole_program(state, Program::headless_logon, 1,
+                      static_cast<std::size_t>(state.range(0)) * 1024, "WBI");
+}
 
 BENCHMARK(BM_ProgramStartupByInstances)
     ->Arg(1)
@@ -193,6 +213,19 @@ BENCHMARK(BM_ProgramStartupByInstances)
 BENCHMARK(BM_QtProgramStartupByInstances)
     ->Arg(1)
     ->Arg(10000)
+    ->UseManualTime()
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramLogonByIniKb)
+    ->Arg(2)
+    ->Arg(1024)
+    ->Arg(10240)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramInteractiveLogonByIniKb)
+    ->Arg(2)
+    ->Arg(10240)
     ->UseManualTime()
     ->MinTime(3)
     ->Unit(benchmark::kMillisecond);

@@ -122,7 +122,7 @@ std::shared_ptr<ProfileText> text_of(KeptProfiles& kept, const std::string& path
     return text;
 }
 
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -148,11 +148,11 @@ bool is_read_only(const std::string& file, const struct stat& st) {
     return (st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
-// Writes bytes to a temporary file beside file and renames it over file, so a
+// Writes text to a temporary file beside file and renames it over file, so a
 // reader sees either the old file or the new one, never part of one. The new
 // file keeps the old one's mode, owner and group (the latter two where this
 // process may set them). Returns the new file's state.
-std::optional<struct stat> replace_file(const std::string& file, const std::string& bytes,
+std::optional<struct stat> replace_file(const std::string& file, const ProfileText& text,
                                         const struct stat& old) {
     std::string temp = ProfileTempTemplate(file);
     FileDescriptor fd(::mkstemp(temp.data()));  // created 0600
@@ -163,7 +163,8 @@ std::optional<struct stat> replace_file(const std::string& file, const std::stri
     const bool written =
         ::fchmod(fd.get(), old.st_mode & 07777) == 0 &&
         (owned || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0 || errno == EPERM) &&
-        write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+        text.write([&](std::string_view bytes) { return write_all(fd.get(), bytes); }) &&
+        ::fsync(fd.get()) == 0;
     if (!written || ::rename(temp.c_str(), file.c_str()) != 0 || ::fstat(fd.get(), &now) != 0) {
         ::unlink(temp.c_str());
         return std::nullopt;
@@ -265,7 +266,7 @@ int SetProfileStrings(const std::string& path, const std::vector<ProfileEntry>& 
     }
     if (!changed) return 1;
     RemoveProfileLeftovers(file);
-    const auto now = replace_file(file, text->bytes(), st);
+    const auto now = replace_file(file, *text, st);
     if (!now) {
         kept.forget(path);  // holds the write that did not happen
         return -1;

@@ -313,11 +313,30 @@ ProfileText::Edit ProfileText::set(std::string_view section, std::string_view ke
     return Edit::changed;
 }
 
-std::string ProfileText::bytes() const {
-    const std::string all = joined();
-    if (encoding_ == Encoding::utf8) return bom_ + all;
-    // Every line was read from or checked against UTF-16, so this converts.
-    return bom_ + Utf8ToUtf16(all, encoding_ == Encoding::utf16be).value_or("") + odd_byte_;
+bool ProfileText::write(const std::function<bool(std::string_view bytes)>& sink) const {
+    // In pieces of whole lines: a large file is not copied whole once more.
+    constexpr std::size_t kPiece = 65536;
+    std::string piece = bom_;
+    piece.reserve(kPiece + 1024);
+    const bool utf8 = encoding_ == Encoding::utf8;
+    auto flush = [&] {
+        // Every line was read from or checked against UTF-16, so this converts.
+        const bool sent =
+            utf8 ? sink(piece)
+                 : sink(Utf8ToUtf16(piece, encoding_ == Encoding::utf16be).value_or(""));
+        piece.clear();
+        return sent;
+    };
+    if (!utf8) {
+        if (!sink(bom_)) return false;
+        piece.clear();
+    }
+    for (const Line& line : lines_) {
+        piece += text(line);
+        piece += kEols[line.eol];
+        if (piece.size() >= kPiece && !flush()) return false;
+    }
+    return flush() && sink(odd_byte_);
 }
 
 }  // namespace nuvra::runtime

@@ -43,8 +43,9 @@ class ProfileText {
     // encoding. Unchanged when the value is there already.
     Edit set(std::string_view section, std::string_view key, std::string_view value);
 
-    // The file in its own encoding.
-    std::string bytes() const;
+    // Gives the file in its own encoding to sink, piece by piece; false as
+    // soon as sink does.
+    bool write(const std::function<bool(std::string_view bytes)>& sink) const;
 
   private:
     // A line is a stretch of text_: a file of many thousand lines is held in
