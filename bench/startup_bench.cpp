@@ -186,6 +186,22 @@ void run_whole_program(benchmark::State& state, Program program, long instances,
     }
 }
 
+// The yardstick: the least any start-up with as many instances must do.
+void BM_LeastStartupByInstances(benchmark::State& state) {
+    const long instances = state.range(0);
+    place(ini_text(instances, 0));
+    const fs::path out = directory() / "least.out";
+    for (auto _ : state) {
+        const auto cpu = run_program({NUVRA_LEAST_STARTUP, (directory() / "nuvra.ini").string()},
+                                     "/dev/null", out);
+        if (!cpu || contents(out) != std::to_string(instances) + "\n") {
+            state.SkipWithError("the yardstick did not read every instance");
+            break;
+        }
+        state.SetIterationTime(*cpu);
+    }
+}
+
 void BM_ProgramStartupByInstances(benchmark::State& state) {
     run_whole_program(state, Program::headless_open, state.range(0), 0);
 }
@@ -206,6 +222,12 @@ BENCHMARK(BM_ProgramStartupByInstances)
     ->Arg(1)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeastStartupByInstances)
+    ->Arg(1)
     ->Arg(10000)
     ->UseManualTime()
     ->MinTime(2)

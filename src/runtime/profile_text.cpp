@@ -170,6 +170,9 @@ void ProfileText::index_sections() const {
     keys_.clear();
     std::string open;  // the section whose end is not yet known
     for (std::size_t i = 0; i < lines_.size(); ++i) {
+        // Most lines are entries: a header starts with '[', maybe after blanks.
+        const char first = lines_[i].size == 0 ? '\0' : text_[lines_[i].start];
+        if (first != '[' && !is_blank(first)) continue;
         const auto name = section_name(text(i));
         if (!name) continue;
         if (!open.empty()) sections_[open].end = i, open.clear();
@@ -314,23 +317,38 @@ ProfileText::Edit ProfileText::set(std::string_view section, std::string_view ke
 }
 
 bool ProfileText::write(const std::function<bool(std::string_view bytes)>& sink) const {
-    // In pieces of whole lines: a large file is not copied whole once more.
+    if (!sink(bom_)) return false;
+    if (encoding_ == Encoding::utf8) {
+        // Lines that still follow each other in the text as read, each with
+        // its own ending, go out as one stretch of it: an unchanged part of a
+        // large file is not copied at all.
+        std::size_t from = 0, to = 0;
+        for (const Line& line : lines_) {
+            const std::string_view eol = kEols[line.eol];
+            const std::size_t end = line.start + line.size;
+            if (line.start == to && text_.compare(end, eol.size(), eol) == 0) {
+                to = end + eol.size();
+                continue;
+            }
+            if (to > from && !sink(std::string_view(text_).substr(from, to - from))) return false;
+            if (text_.compare(end, eol.size(), eol) == 0) {
+                from = line.start, to = end + eol.size();
+            } else {
+                if (!sink(text(line)) || !sink(eol)) return false;
+                from = to = end;
+            }
+        }
+        return to == from || sink(std::string_view(text_).substr(from, to - from));
+    }
+    // Every line was read from or checked against UTF-16, so this converts;
+    // in pieces of whole lines, so a large file is not copied whole again.
     constexpr std::size_t kPiece = 65536;
-    std::string piece = bom_;
-    piece.reserve(kPiece + 1024);
-    const bool utf8 = encoding_ == Encoding::utf8;
+    std::string piece;
     auto flush = [&] {
-        // Every line was read from or checked against UTF-16, so this converts.
-        const bool sent =
-            utf8 ? sink(piece)
-                 : sink(Utf8ToUtf16(piece, encoding_ == Encoding::utf16be).value_or(""));
+        const bool sent = sink(Utf8ToUtf16(piece, encoding_ == Encoding::utf16be).value_or(""));
         piece.clear();
         return sent;
     };
-    if (!utf8) {
-        if (!sink(bom_)) return false;
-        piece.clear();
-    }
     for (const Line& line : lines_) {
         piece += text(line);
         piece += kEols[line.eol];
