@@ -75,10 +75,6 @@ bool has_line_break(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-}  // namespace
-
-namespace {
-
 // Line endings, as a line's eol indexes them.
 constexpr std::string_view kEols[] = {"", "\n", "\r\n", "\r"};
 

@@ -63,6 +63,7 @@ class ProfileText {
     std::string_view text(const Line& line) const { return {text_.data() + line.start, line.size}; }
     std::string_view text(std::size_t i) const { return text(lines_[i]); }
     void split(std::string text);
+    // Appends a line's text to text_ (which it must not lie in).
     Line stored(std::string_view text, std::uint32_t eol);
     std::string joined() const;
 
