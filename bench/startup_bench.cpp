@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_server.hpp"
+#include "host/remembered_instances.hpp"
 #include "host/scramble.hpp"
 #include "host/startup.hpp"
 #include "host/workbench_host.hpp"
@@ -251,6 +252,29 @@ BENCHMARK(BM_ProgramInteractiveLogonByIniKb)
     ->UseManualTime()
     ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
+
+// Saving the remembered list (the instance set-up's Save) into an INI file
+// that holds none yet: all of it new to the file.
+void BM_SaveListByInstances(benchmark::State& state) {
+    const long instances = state.range(0);
+    std::vector<host::RememberedInstance> list;
+    for (long i = 1; i <= instances; ++i)
+        list.push_back({"Instance " + std::to_string(i), "bench", "WB", "WB_pw"});
+    session::Globals g;
+    g.g_directory_name = directory().string() + "/";
+    g.g_ini_file = "nuvra.ini";
+    for (auto _ : state) {
+        state.PauseTiming();
+        place(ini_text(0, 0));
+        state.ResumeTiming();
+        if (!host::write_remembered_instances(g, list).written) {
+            state.SkipWithError("the list was not saved");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_SaveListByInstances)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_StartupByInstances)
     ->Arg(1)

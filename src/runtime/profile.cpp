@@ -255,16 +255,12 @@ int SetProfileStrings(const std::string& path, const std::vector<ProfileEntry>& 
     if (!fd || is_read_only(file, st)) return -1;
     const auto text = text_of(kept, path, fd->get(), st);
     if (!text) return -1;
-    bool changed = false;
-    for (const auto& e : entries) {
-        const auto edit = text->set(e.section, e.key, e.value);
-        if (edit == ProfileText::Edit::refused) {
-            kept.forget(path);  // may hold the entries set before this one
-            return -1;
-        }
-        changed = changed || edit == ProfileText::Edit::changed;
-    }
-    if (!changed) return 1;
+    std::vector<ProfileText::Setting> settings;
+    settings.reserve(entries.size());
+    for (const auto& e : entries) settings.push_back({e.section, e.key, e.value});
+    const auto edit = text->set(settings);
+    if (edit == ProfileText::Edit::refused) return -1;  // nothing was changed
+    if (edit == ProfileText::Edit::unchanged) return 1;
     RemoveProfileLeftovers(file);
     const auto now = replace_file(file, *text, st);
     if (!now) {

@@ -136,14 +136,16 @@ void ProfileText::split(std::string text) {
     }
 }
 
-ProfileText::Line ProfileText::stored(std::string_view text, std::uint32_t eol) {
+void ProfileText::compact() {
     // Edits leave old lines behind in text_; once they are most of it, the
     // text is laid out afresh.
-    if (dead_ > std::max<std::size_t>(65536, text_.size() / 2)) {
-        const std::uint32_t style = eol_;
-        split(joined());
-        eol_ = style;
-    }
+    if (dead_ <= std::max<std::size_t>(65536, text_.size() / 2)) return;
+    const std::uint32_t style = eol_;
+    split(joined());
+    eol_ = style;
+}
+
+ProfileText::Line ProfileText::stored(std::string_view text, std::uint32_t eol) {
     const Line line{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size()),
                     eol};
     text_.append(text);
@@ -226,37 +228,6 @@ void ProfileText::section(
     }
 }
 
-void ProfileText::ensure_last_line_ends() {
-    if (!lines_.empty() && lines_.back().eol == 0) lines_.back().eol = eol_;
-}
-
-void ProfileText::insert_line(std::size_t at, std::string_view line_text) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), stored(line_text, eol_));
-    if (!indexed_) return;
-    if (section_name(text(at))) {  // a new section, always the last one
-        indexed_ = false;
-        return;
-    }
-    // Moves the indexes past the new line, so that writing many keys does not
-    // index the whole file again for each one.
-    std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keys;
-    for (auto& [header, lines] : keys_) {
-        for (auto& [name, line] : lines) line += line >= at ? 1 : 0;
-        keys.emplace(header >= at ? header + 1 : header, std::move(lines));
-    }
-    keys_ = std::move(keys);
-    for (auto& [name, range] : sections_) {
-        range.header += range.header >= at ? 1 : 0;
-        range.end += range.end >= at ? 1 : 0;
-    }
-    if (const auto name = key_name(text(at))) {
-        for (auto& [header, lines] : keys_) {
-            if (header < at && sections_.at(lower(*section_name(text(header)))).end > at)
-                lines.try_emplace(lower(*name), at);
-        }
-    }
-}
-
 bool ProfileText::acceptable(std::string_view section, std::string_view key,
                              std::string_view value) {
     const std::string_view s = trimmed(section), k = trimmed(key);
@@ -267,48 +238,107 @@ bool ProfileText::acceptable(std::string_view section, std::string_view key,
 
 ProfileText::Edit ProfileText::set(std::string_view section, std::string_view key,
                                    std::string_view value) {
-    if (!acceptable(section, key, value)) return Edit::refused;
-    const std::string_view s = trimmed(section), k = trimmed(key);
-    const std::string entry = std::string(k) + "=" + std::string(value);
-    if (encoding_ != Encoding::utf8 && !Utf8ToUtf16(std::string(s) + entry, false))
-        return Edit::refused;
-    if (text_.size() - dead_ + s.size() + entry.size() + 4 > kMaxBytes) return Edit::refused;
+    return set({{section, key, value}});
+}
 
-    const auto range = find_section(s);
-    if (!range) {
-        ensure_last_line_ends();
-        insert_line(lines_.size(), "[" + std::string(s) + "]");
-        insert_line(lines_.size(), entry);
-        return Edit::changed;
+bool ProfileText::replace_value(std::size_t at, std::string_view value) {
+    const std::string_view line = text(at);
+    if (entry_of(line)->value == value) return false;
+    // Keep the key as spelled in the file, the blanks around '=' (unless the
+    // value brings its own) and the quotes around the value.
+    auto value_at = line.find('=') + 1;
+    const std::size_t old_value_at = value_at;
+    while (value_at < line.size() && is_blank(line[value_at])) ++value_at;
+    if (value.empty() || is_blank(value.front())) value_at = old_value_at;
+    const auto quote = quote_of(trimmed(line.substr(old_value_at)));
+    std::string updated(line.substr(0, value_at));
+    if (quote) updated += *quote;
+    updated += value;
+    if (quote) updated += *quote;
+    if (updated == line) return false;
+    const Line fresh = stored(updated, lines_[at].eol);
+    dead_ += lines_[at].size;
+    lines_[at] = fresh;
+    return true;
+}
+
+ProfileText::Edit ProfileText::set(const std::vector<Setting>& settings) {
+    std::size_t growth = 0;
+    for (const Setting& e : settings) {
+        if (!acceptable(e.section, e.key, e.value)) return Edit::refused;
+        const std::string_view s = trimmed(e.section), k = trimmed(e.key);
+        const std::string entry = std::string(s) + std::string(k) + "=" + std::string(e.value);
+        if (encoding_ != Encoding::utf8 && !Utf8ToUtf16(entry, false)) return Edit::refused;
+        growth += entry.size() + 8;
     }
-    if (const auto at = find_key(*range, k)) {
-        const std::string_view line = text(*at);
-        if (entry_of(line)->value == value) return Edit::unchanged;
-        // Keep the key as spelled in the file, the blanks around '=' (unless
-        // the value brings its own) and the quotes around the value.
-        auto value_at = line.find('=') + 1;
-        const std::size_t old_value_at = value_at;
-        while (value_at < line.size() && is_blank(line[value_at])) ++value_at;
-        if (value.empty() || is_blank(value.front())) value_at = old_value_at;
-        const auto quote = quote_of(trimmed(line.substr(old_value_at)));
-        std::string updated(line.substr(0, value_at));
-        if (quote) updated += *quote;
-        updated += value;
-        if (quote) updated += *quote;
-        if (updated == line) return Edit::unchanged;
-        const Line fresh = stored(updated, lines_[*at].eol);
-        dead_ += lines_[*at].size;
-        lines_[*at] = fresh;
-        return Edit::changed;
+    if (text_.size() - dead_ + growth > kMaxBytes) return Edit::refused;
+    compact();
+
+    // Keys new to the file, by section in the order they come, are added in
+    // one pass over the lines at the end: adding thousands one line at a time
+    // would move every line after them each time.
+    struct Added {
+        std::string section;
+        std::optional<Range> range;  // none for a section new to the file
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::unordered_map<std::string, std::size_t> by_key;
+    };
+    std::vector<Added> added;
+    std::unordered_map<std::string, std::size_t> added_by_section;
+    bool changed = false;
+    for (const Setting& e : settings) {
+        const std::string_view s = trimmed(e.section), k = trimmed(e.key);
+        const auto range = find_section(s);
+        if (range) {
+            if (const auto at = find_key(*range, k)) {
+                changed = replace_value(*at, e.value) || changed;
+                continue;
+            }
+        }
+        const auto [section, fresh] = added_by_section.try_emplace(lower(s), added.size());
+        if (fresh) added.push_back({std::string(s), range, {}, {}});
+        Added& a = added[section->second];
+        // A key set twice keeps its first spelling and its last value.
+        const auto [key, new_key] = a.by_key.try_emplace(lower(k), a.entries.size());
+        if (new_key)
+            a.entries.emplace_back(k, e.value);
+        else
+            a.entries[key->second].second = e.value;
+        changed = true;
     }
-    // A new key goes after the section's last non-blank line.
-    std::size_t insert_at = range->end;
-    while (insert_at > range->header + 1 && trimmed(text(insert_at - 1)).empty()) --insert_at;
-    if (insert_at == lines_.size())
-        ensure_last_line_ends();
-    else if (lines_[insert_at - 1].eol == 0)
-        lines_[insert_at - 1].eol = eol_;
-    insert_line(insert_at, entry);
+    if (added.empty()) return changed ? Edit::changed : Edit::unchanged;
+
+    // A new key goes after its section's last non-blank line, a new section
+    // to the end of the file.
+    std::vector<std::pair<std::size_t, const Added*>> places;
+    for (const Added& a : added) {
+        if (!a.range) continue;
+        std::size_t at = a.range->end;
+        while (at > a.range->header + 1 && trimmed(text(at - 1)).empty()) --at;
+        places.emplace_back(at, &a);
+    }
+    std::ranges::sort(places, {}, &std::pair<std::size_t, const Added*>::first);
+    std::vector<Line> merged;
+    merged.reserve(lines_.size() + settings.size() + 2 * added.size());
+    auto add = [&](const std::string& line) {
+        if (!merged.empty() && merged.back().eol == 0) merged.back().eol = eol_;
+        merged.push_back(stored(line, eol_));
+    };
+    std::size_t next = 0;
+    for (const auto& [at, a] : places) {
+        merged.insert(merged.end(), lines_.begin() + static_cast<std::ptrdiff_t>(next),
+                      lines_.begin() + static_cast<std::ptrdiff_t>(at));
+        next = at;
+        for (const auto& [key, value] : a->entries) add(key + "=" + value);
+    }
+    merged.insert(merged.end(), lines_.begin() + static_cast<std::ptrdiff_t>(next), lines_.end());
+    for (const Added& a : added) {
+        if (a.range) continue;
+        add("[" + a.section + "]");
+        for (const auto& [key, value] : a.entries) add(key + "=" + value);
+    }
+    lines_ = std::move(merged);
+    indexed_ = false;
     return Edit::changed;
 }
 

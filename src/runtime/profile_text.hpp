@@ -42,6 +42,12 @@ class ProfileText {
     // an entry that is not acceptable or cannot be held in the file's
     // encoding. Unchanged when the value is there already.
     Edit set(std::string_view section, std::string_view key, std::string_view value);
+    // Sets each entry in turn as set does, in one pass however many are new:
+    // all of them, or none when one is refused.
+    struct Setting {
+        std::string_view section, key, value;
+    };
+    Edit set(const std::vector<Setting>& settings);
 
     // Gives the file in its own encoding to sink, piece by piece; false as
     // soon as sink does.
@@ -65,13 +71,15 @@ class ProfileText {
     void split(std::string text);
     // Appends a line's text to text_ (which it must not lie in).
     Line stored(std::string_view text, std::uint32_t eol);
+    // Lays text_ out afresh when edits have left it mostly unused. Moves no line.
+    void compact();
+    // Gives line at a new value; false when it has it already.
+    bool replace_value(std::size_t at, std::string_view value);
     std::string joined() const;
 
     std::optional<Range> find_section(std::string_view section) const;
     std::optional<std::size_t> find_key(const Range& range, std::string_view key) const;
     void index_sections() const;
-    void ensure_last_line_ends();
-    void insert_line(std::size_t at, std::string_view text);
 
     Encoding encoding_ = Encoding::utf8;
     std::string bom_;

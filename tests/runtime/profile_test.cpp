@@ -100,8 +100,9 @@ TEST_F(ProfileTest, AFileTooLargeToHoldIsNeitherReadNorWritten) {
     EXPECT_EQ(fs::file_size(ini), std::size_t{600} << 20);
 }
 
-// Many edits in one write: lines left behind by each are let go of on the
-// way, and the file is as one edit of the last value would leave it.
+// Many edits in one write, and a write after them: the lines they left
+// behind are let go of, and the file is as one edit of the last value would
+// leave it.
 TEST_F(ProfileTest, ManyEditsOfOneEntryEndAsTheLastOne) {
     std::string text = kSample;
     for (int i = 0; i < 2000; ++i) text += "[Tool " + std::to_string(i) + "]\r\nk=v\r\n";
@@ -110,10 +111,35 @@ TEST_F(ProfileTest, ManyEditsOfOneEntryEndAsTheLastOne) {
     for (int i = 0; i < 20000; ++i)
         entries.push_back({"Logon", "ServerString", std::string(40 + i % 50, 'a' + i % 26)});
     ASSERT_EQ(SetProfileStrings(ini, entries), 1);
+    ASSERT_EQ(SetProfileString(ini, "Logon", "Database", "O8"), 1);
     std::string expected = text;
     expected.replace(expected.find("@prod "), 6, entries.back().value);
+    expected.replace(expected.find("O73"), 3, "O8");
     EXPECT_EQ(read(), expected);
     EXPECT_EQ(ProfileString(ini, "logon", "serverstring", ""), entries.back().value);
+}
+
+// Many entries in one write leave the file as the same entries written one at
+// a time would: new keys after their section's last line, new sections at the
+// end, a key written twice with its first spelling and last value.
+TEST_F(ProfileTest, ManyEntriesInOneWriteEndAsOneAtATime) {
+    const std::vector<ProfileEntry> entries = {
+        {"Logon", "Added", "1"},          {"Instance", "user_2", "system"},
+        {"New", "k", "first"},            {"Logon", "Database", "O8"},
+        {"new", "K", "second"},           {"Other", "added", "x"},
+        {"Instance", "USER_2", "sys"},    {"Newer", "k", "v"},
+        {"Logon", "ServerString", "@prod"},
+    };
+    const std::string files[] = {kSample, "[Logon]\nDatabase=O73\n\n\n[Other]\nk=v",
+                                 "[Instance]\r\nuser_1=a\r\n[Logon]\r\n", ""};
+    for (const std::string& file : files) {
+        write(file);
+        ASSERT_EQ(SetProfileStrings(ini, entries), 1) << file;
+        const std::string at_once = read();
+        write(file);
+        for (const auto& e : entries) ASSERT_EQ(SetProfileString(ini, e.section, e.key, e.value), 1);
+        EXPECT_EQ(at_once, read()) << file;
+    }
 }
 
 TEST_F(ProfileTest, WriteChangesOneEntryAndKeepsEveryOtherByte) {
