@@ -187,20 +187,28 @@ void run_whole_program(benchmark::State& state, Program program, long instances,
     }
 }
 
-// The yardstick: the least any start-up with as many instances must do.
-void BM_LeastStartupByInstances(benchmark::State& state) {
-    const long instances = state.range(0);
-    place(ini_text(instances, 0));
+// The yardstick: the least any start-up with as many instances (or a logon
+// with as large an INI file, which puts the file back) must do.
+void run_least(benchmark::State& state, long instances, std::size_t size, bool rewrite) {
+    place(ini_text(instances, size));
     const fs::path out = directory() / "least.out";
+    std::vector<std::string> args{NUVRA_LEAST_STARTUP, (directory() / "nuvra.ini").string()};
+    if (rewrite) args.insert(args.begin() + 1, "--rewrite");
     for (auto _ : state) {
-        const auto cpu = run_program({NUVRA_LEAST_STARTUP, (directory() / "nuvra.ini").string()},
-                                     "/dev/null", out);
+        const auto cpu = run_program(args, "/dev/null", out);
         if (!cpu || contents(out) != std::to_string(instances) + "\n") {
             state.SkipWithError("the yardstick did not read every instance");
             break;
         }
         state.SetIterationTime(*cpu);
     }
+}
+
+void BM_LeastStartupByInstances(benchmark::State& state) {
+    run_least(state, state.range(0), 0, false);
+}
+void BM_LeastLogonByIniKb(benchmark::State& state) {
+    run_least(state, 1, static_cast<std::size_t>(state.range(0)) * 1024, true);
 }
 
 void BM_ProgramStartupByInstances(benchmark::State& state) {
@@ -242,6 +250,12 @@ BENCHMARK(BM_QtProgramStartupByInstances)
 BENCHMARK(BM_ProgramLogonByIniKb)
     ->Arg(2)
     ->Arg(1024)
+    ->Arg(10240)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeastLogonByIniKb)
+    ->Arg(2)
     ->Arg(10240)
     ->UseManualTime()
     ->MinTime(2)
