@@ -210,6 +210,8 @@ RememberedWrite write_remembered_instances(const session::Globals& g,
     auto set = [&](const char* section, const std::string& k, const std::string& v) {
         entries.push_back({section, k, v});
     };
+    // The key file is read (or made) once, at the first password there is.
+    std::optional<std::expected<FileKey, std::string>> file_key;
     long i = 0;
     for (const auto& r : list) {
         ++i;
@@ -217,8 +219,10 @@ RememberedWrite write_remembered_instances(const session::Globals& g,
         set(kRememberedSection, key("connect_", i), r.connect);
         set("instance", key("user_", i), r.user);
         std::string stored;
-        if (!r.user.empty()) {
-            auto scrambled = scramble(r.password, g.scramble_code, key_file(g));
+        if (!r.user.empty() && !r.password.empty()) {
+            if (!file_key) file_key = load_or_create_key(key_file(g));
+            auto scrambled = *file_key ? scramble(r.password, g.scramble_code, **file_key)
+                                       : std::unexpected(file_key->error());
             if (scrambled)
                 stored = *scrambled;
             else
@@ -226,6 +230,7 @@ RememberedWrite write_remembered_instances(const session::Globals& g,
         }
         set("instance", key("passwrd_", i), stored);
     }
+    if (file_key && *file_key) sodium_memzero((*file_key)->data(), (*file_key)->size());
     for (long j = i + 1; j <= std::min(old_count, kMaxRemembered); ++j) {
         set(kRememberedSection, key("name_", j), "");
         set(kRememberedSection, key("connect_", j), "");

@@ -60,12 +60,18 @@ std::optional<std::string> open_box(const std::vector<unsigned char>& box, const
 std::expected<std::string, std::string> scramble(const std::string& text, const std::string& code,
                                                  const std::filesystem::path& key_file) {
     if (text.empty()) return std::string();
-    if (sodium_init() < 0) return std::unexpected(std::string("libsodium cannot be initialised"));
     auto file_key = load_or_create_key(key_file);
     if (!file_key) return std::unexpected(file_key.error());
-    SubKey key = derive(*file_key, code);
+    auto scrambled = scramble(text, code, *file_key);
     sodium_memzero(file_key->data(), file_key->size());
+    return scrambled;
+}
 
+std::expected<std::string, std::string> scramble(const std::string& text, const std::string& code,
+                                                 const FileKey& file_key) {
+    if (text.empty()) return std::string();
+    if (sodium_init() < 0) return std::unexpected(std::string("libsodium cannot be initialised"));
+    SubKey key = derive(file_key, code);
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
                                    text.size());
     unsigned char* nonce = box.data();

@@ -20,6 +20,9 @@ namespace nuvra::host {
 // when the key file cannot be made or read: nothing can be remembered then.
 std::expected<std::string, std::string> scramble(const std::string& text, const std::string& code,
                                                  const std::filesystem::path& key_file);
+// The same under a key already read from the key file.
+std::expected<std::string, std::string> scramble(const std::string& text, const std::string& code,
+                                                 const FileKey& file_key);
 // What a person is told when scramble fails.
 inline std::string password_not_remembered(const std::string& why) {
     return "The password could not be remembered: " + why + ".";
