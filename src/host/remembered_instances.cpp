@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -50,51 +49,33 @@ std::optional<EntryField> entry_field(std::string_view key,
     return std::nullopt;
 }
 
-// The list as the INI file holds it, a column per field. Each section is read
-// in one pass, as thousands of entries come in two sections; where a key is
-// written twice the first counts, as for a lookup.
+// The list as the INI file holds it, a column per field, each password as
+// stored (encrypted). Each section is read in one pass, as thousands of
+// entries come in two sections; where a key is written twice the first
+// counts, as for a lookup.
 struct StoredList {
     enum Field { name, connect, user, password };
-    // The password column holds each password as stored (encrypted), or,
-    // when only fingerprints were asked for, stays empty.
     std::array<std::vector<std::string>, 4> columns;
-    std::vector<std::size_t> fingerprints;  // of each stored password; 0 for none
-    long listed = 0;                        // the count the file gives, read or not
+    long listed = 0;  // the count the file gives, read or not
 };
 
-std::size_t fingerprint(std::string_view stored) {
-    return stored.empty() ? 0 : std::hash<std::string_view>()(stored) | 1;
-}
-
-enum class Passwords { as_stored, fingerprints };
-
-StoredList stored_list(const std::string& ini, Passwords passwords) {
+StoredList stored_list(const std::string& ini) {
     StoredList stored;
     auto& columns = stored.columns;
-    auto& fingerprints = stored.fingerprints;
-    const bool as_stored = passwords == Passwords::as_stored;
     std::vector<unsigned char> seen;  // per entry, a bit per field already read
     auto put = [&](long n, int field, std::string_view value) {
         const auto i = static_cast<std::size_t>(n - 1);
         if (i >= seen.size()) {
-            // Room for every entry that can be read: only what is used is touched.
-            const auto most = static_cast<std::size_t>(kMaxRemembered);
-            for (int f = 0; f < 4; ++f) {
-                if (f == StoredList::password && !as_stored) continue;
-                if (seen.empty()) columns[f].reserve(most);
-                columns[f].resize(i + 1);
+            for (auto& column : columns) {
+                // Room for every entry that can be read: only what is used is touched.
+                if (seen.empty()) column.reserve(static_cast<std::size_t>(kMaxRemembered));
+                column.resize(i + 1);
             }
-            if (seen.empty() && !as_stored) fingerprints.reserve(most);
             seen.resize(i + 1);
         }
         if (seen[i] & (1 << field)) return;
         seen[i] |= static_cast<unsigned char>(1 << field);
-        if (field == StoredList::password && !as_stored) {
-            if (fingerprints.size() <= i) fingerprints.resize(seen.size());
-            fingerprints[i] = fingerprint(value);
-        } else {
-            columns[static_cast<std::size_t>(field)][i].assign(value);
-        }
+        columns[static_cast<std::size_t>(field)][i].assign(value);
     };
     constexpr std::array<std::string_view, 2> kListed{"name_", "connect_"};
     constexpr std::array<std::string_view, 2> kLogons{"user_", "passwrd_"};
@@ -114,21 +95,8 @@ StoredList stored_list(const std::string& ini, Passwords passwords) {
             put(e->n, StoredList::user + e->field, v);
         return true;
     });
-    for (int f = 0; f < 4; ++f)
-        if (f != StoredList::password || as_stored) columns[f].resize(read);
-    fingerprints.resize(as_stored ? 0 : read);
+    for (auto& column : columns) column.resize(read);
     return stored;
-}
-
-// The first value of key in section, as a lookup reads it.
-std::optional<std::string> first_value(const std::string& ini, const char* section,
-                                       const std::string& key) {
-    std::optional<std::string> found;
-    runtime::ProfileSection(ini, section, [&](std::string_view k, std::string_view v) {
-        if (runtime::SameNoCase(k, key)) found.emplace(v);
-        return !found;
-    });
-    return found;
 }
 
 // Opens stored passwords under the key file; none without one.
@@ -153,7 +121,7 @@ long listed_remembered_instances(const session::Globals& g) {
 }
 
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
-    StoredList stored = stored_list(g.ini_path(), Passwords::as_stored);
+    StoredList stored = stored_list(g.ini_path());
     std::vector<RememberedInstance> list(stored.columns[StoredList::name].size());
     // The key file is read once, at the first password there is.
     std::optional<std::shared_ptr<Unscrambler>> unscrambler;
@@ -171,32 +139,22 @@ std::vector<RememberedInstance> read_remembered_instances(const session::Globals
 }
 
 LoadedInstances load_remembered_instances(session::Globals& g) {
-    const std::string ini = g.ini_path();
-    StoredList stored = stored_list(ini, Passwords::fingerprints);
-    const long count = static_cast<long>(stored.columns[StoredList::name].size());
+    StoredList stored = stored_list(g.ini_path());
+    auto& passwords = stored.columns[StoredList::password];
+    const bool any = std::ranges::any_of(passwords, [](const auto& p) { return !p.empty(); });
+    const long count = static_cast<long>(passwords.size());
     g.g_instance = runtime::Array<std::string>(std::move(stored.columns[StoredList::name]));
     g.g_connect = runtime::Array<std::string>(std::move(stored.columns[StoredList::connect]));
     g.g_user = runtime::Array<std::string>(std::move(stored.columns[StoredList::user]));
-    std::vector<bool> remembered(stored.fingerprints.size());
-    for (std::size_t i = 0; i < remembered.size(); ++i) remembered[i] = stored.fingerprints[i] != 0;
-    const bool any = std::ranges::find(remembered, true) != remembered.end();
     std::shared_ptr<const session::PasswordArray::Opener> opener;
     if (any) {
-        // A password is opened as the file held it at start-up: where entry N
-        // has been rewritten since, by another workbench say, it may belong
-        // to another instance now, and is not used. Without a key file no
-        // password opens.
+        // Opened as the file held them at start-up; without a key file, none opens.
         opener = std::make_shared<const session::PasswordArray::Opener>(
-            [ini, unscrambler = unscrambler_for(g), code = g.scramble_code,
-             fingerprints = std::move(stored.fingerprints)](long n) -> std::string {
-                const auto value = first_value(ini, "instance", key("passwrd_", n));
-                if (!unscrambler || !value ||
-                    fingerprint(*value) != fingerprints[static_cast<std::size_t>(n - 1)])
-                    return "";
-                return (*unscrambler)(*value, code).value_or("");
+            [unscrambler = unscrambler_for(g), code = g.scramble_code](const std::string& value) {
+                return unscrambler ? (*unscrambler)(value, code).value_or("") : "";
             });
     }
-    g.g_passwrd = session::PasswordArray(count, std::move(remembered), std::move(opener));
+    g.g_passwrd = session::PasswordArray(std::move(passwords), std::move(opener));
     settle_count(g, count);
     return {stored.listed, any};
 }

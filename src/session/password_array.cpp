@@ -1,37 +1,33 @@
 #include "session/password_array.hpp"
 
-#include <algorithm>
-
 namespace nuvra::session {
 
 PasswordArray::PasswordArray(std::initializer_list<std::string> passwords)
-    : count_(static_cast<long>(passwords.size())) {
-    long index = 0;
-    for (const auto& p : passwords) texts_[++index] = p;
-}
+    : texts_(passwords), unopened_(passwords.size(), false) {}
 
-PasswordArray::PasswordArray(long count, std::vector<bool> remembered,
-                             std::shared_ptr<const Opener> opener)
-    : count_(count), unopened_(std::move(remembered)), opener_(std::move(opener)) {
-    unopened_.resize(opener_ ? static_cast<std::size_t>(count_) : 0);
+PasswordArray::PasswordArray(std::vector<std::string> stored, std::shared_ptr<const Opener> opener)
+    : texts_(std::move(stored)), unopened_(texts_.size(), false), opener_(std::move(opener)) {
+    for (std::size_t i = 0; i < texts_.size(); ++i) unopened_[i] = opener_ && !texts_[i].empty();
 }
 
 std::string PasswordArray::get(long index) const {
-    if (index < 1 || index > count_) return {};
+    if (index < 1 || index > UpperBound()) return {};
     const auto i = static_cast<std::size_t>(index - 1);
-    if (i < unopened_.size() && unopened_[i]) {
+    if (unopened_[i]) {
+        texts_[i] = (*opener_)(texts_[i]);
         unopened_[i] = false;
-        texts_[index] = (*opener_)(index);
     }
-    const auto it = texts_.find(index);
-    return it == texts_.end() ? std::string() : it->second;
+    return texts_[i];
 }
 
 void PasswordArray::set(long index, std::string password) {
-    count_ = std::max(count_, index);
     const auto i = static_cast<std::size_t>(index - 1);
-    if (i < unopened_.size()) unopened_[i] = false;
-    texts_[index] = std::move(password);
+    if (i >= texts_.size()) {
+        texts_.resize(i + 1);
+        unopened_.resize(i + 1);
+    }
+    texts_[i] = std::move(password);
+    unopened_[i] = false;
 }
 
 }  // namespace nuvra::session

@@ -1,39 +1,36 @@
 #pragma once
 // The host's array of remembered passwords (g_passwrd), 1-based and unbounded
 // like every host array, read as plain text. The passwords remembered in the
-// INI file are opened one by one, when each is first read: a start with
-// thousands of remembered instances opens the one the dialog shows.
+// INI file are kept as stored there and each is opened when it is first read:
+// a start with thousands of remembered instances opens the one the dialog
+// shows, not all of them.
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace nuvra::session {
 
 class PasswordArray {
   public:
-    // The plain text of remembered password `index`; "" when there is none
-    // or it does not open.
-    using Opener = std::function<std::string(long index)>;
+    // The plain text of a stored password; "" when it does not open.
+    using Opener = std::function<std::string(const std::string& stored)>;
 
     PasswordArray() = default;
     PasswordArray(std::initializer_list<std::string> passwords);
-    // `count` passwords, those marked in `remembered` opened by opener when first
-    // read, the others empty.
-    PasswordArray(long count, std::vector<bool> remembered, std::shared_ptr<const Opener> opener);
+    // Stored passwords, each opened by opener when first read; "" is none.
+    PasswordArray(std::vector<std::string> stored, std::shared_ptr<const Opener> opener);
 
-    long UpperBound() const { return count_; }
+    long UpperBound() const { return static_cast<long>(texts_.size()); }
     // The plain text at index; "" outside 1..UpperBound.
     std::string get(long index) const;
     // Writing past the end extends the array with empty passwords. Index must be >= 1.
     void set(long index, std::string password);
 
   private:
-    long count_ = 0;
-    mutable std::unordered_map<long, std::string> texts_;  // what is set or opened; others are ""
-    mutable std::vector<bool> unopened_;                   // by index - 1
+    mutable std::vector<std::string> texts_;
+    mutable std::vector<bool> unopened_;  // texts_ still as stored
     std::shared_ptr<const Opener> opener_;
 };
 

@@ -61,28 +61,30 @@ TEST_F(RememberedFileTest, EachEntryIsWhatALookupOfItsKeyFinds) {
     }
 }
 
-// A password stays in the file until it is read, and is used only while the
-// file still holds the value start-up saw: after another workbench rewrote
-// the entry, it may belong to another instance.
-TEST_F(RememberedFileTest, APasswordIsOpenedOnlyAsTheFileHeldItAtStart) {
+// A password is opened when it is first read, as the file held it at start:
+// what another workbench writes meanwhile changes nothing, and saving the
+// list writes every password back.
+TEST_F(RememberedFileTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
     Workbench& first = start();
     ASSERT_TRUE(write_remembered_instances(first.g, {{"One", "demo", "U1", "pw1"},
                                                      {"Two", "demo", "U2", "pw2"},
                                                      {"Three", "demo", "U3", "pw3"}})
                     .written);
     Workbench& w = start();
-    EXPECT_EQ(w.g.g_passwrd.get(3), "pw3");  // read before the file changes
+    EXPECT_EQ(w.g.g_passwrd.get(3), "pw3");
 
-    const std::string ini = w.g.ini_path();
     const auto other = scramble("other", "VKMP", dir / "nuvra.key");
     ASSERT_TRUE(other.has_value());
-    for (const int n : {2, 3})
-        ASSERT_EQ(runtime::SetProfileString(ini, "instance", "passwrd_" + std::to_string(n), *other),
+    for (const int n : {1, 2})
+        ASSERT_EQ(runtime::SetProfileString(w.g.ini_path(), "instance",
+                                            "passwrd_" + std::to_string(n), *other),
                   1);
-    EXPECT_EQ(w.g.g_passwrd.get(1), "pw1") << "an entry left as it was still opens";
-    EXPECT_EQ(w.g.g_passwrd.get(2), "") << "a rewritten entry is not taken for the old one";
-    EXPECT_EQ(w.g.g_passwrd.get(3), "pw3") << "a password read stays read";
-    EXPECT_EQ(w.g.g_passwrd.UpperBound(), 3);
+    EXPECT_EQ(w.g.g_passwrd.get(2), "pw2");
+    ASSERT_TRUE(write_remembered_instances(w.g, from_globals(w.g)).written);
+
+    Workbench& next = start();
+    for (const int n : {1, 2, 3})
+        EXPECT_EQ(next.g.g_passwrd.get(n), "pw" + std::to_string(n)) << n;
 }
 
 }  // namespace

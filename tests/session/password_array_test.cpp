@@ -1,4 +1,4 @@
-// g_passwrd: remembered passwords are opened one at a time, when first read.
+// g_passwrd: stored passwords are opened one at a time, when first read.
 #include "session/password_array.hpp"
 
 #include <gtest/gtest.h>
@@ -9,31 +9,31 @@ namespace nuvra::session {
 namespace {
 
 struct Opened {
-    std::vector<long> calls;
+    std::vector<std::string> calls;
     std::shared_ptr<const PasswordArray::Opener> opener() {
-        return std::make_shared<const PasswordArray::Opener>([this](long index) {
-            calls.push_back(index);
-            return "pw" + std::to_string(index);
+        return std::make_shared<const PasswordArray::Opener>([this](const std::string& stored) {
+            calls.push_back(stored);
+            return "open " + stored;
         });
     }
 };
 
-TEST(PasswordArrayTest, ARememberedPasswordIsOpenedOnceWhenFirstRead) {
+TEST(PasswordArrayTest, AStoredPasswordIsOpenedOnceWhenFirstRead) {
     Opened opened;
-    PasswordArray passwords(4, {true, false, true, true}, opened.opener());
+    PasswordArray passwords({"s1", "", "s3", "s4"}, opened.opener());
     EXPECT_TRUE(opened.calls.empty());
     EXPECT_EQ(passwords.UpperBound(), 4);
-    EXPECT_EQ(passwords.get(3), "pw3");
-    EXPECT_EQ(passwords.get(3), "pw3");
-    EXPECT_EQ(passwords.get(2), "") << "nothing remembered: nothing to open";
+    EXPECT_EQ(passwords.get(3), "open s3");
+    EXPECT_EQ(passwords.get(3), "open s3");
+    EXPECT_EQ(passwords.get(2), "") << "nothing stored: nothing to open";
     passwords.set(4, "typed");  // a password typed before it was ever read
     EXPECT_EQ(passwords.get(4), "typed");
-    EXPECT_EQ(opened.calls, std::vector<long>{3});
+    EXPECT_EQ(opened.calls, std::vector<std::string>{"s3"});
 }
 
 TEST(PasswordArrayTest, BehavesAsAHostArrayOutsideItsBounds) {
     Opened opened;
-    PasswordArray passwords(2, {true, true}, opened.opener());
+    PasswordArray passwords({"s1", "s2"}, opened.opener());
     EXPECT_EQ(passwords.get(0), "");
     EXPECT_EQ(passwords.get(3), "");
     passwords.set(5, "five");
@@ -45,6 +45,8 @@ TEST(PasswordArrayTest, BehavesAsAHostArrayOutsideItsBounds) {
     const PasswordArray listed{"tiger", ""};
     EXPECT_EQ(listed.UpperBound(), 2);
     EXPECT_EQ(listed.get(1), "tiger");
+    const PasswordArray plain({"as typed"}, nullptr);
+    EXPECT_EQ(plain.get(1), "as typed");
 }
 
 }  // namespace
