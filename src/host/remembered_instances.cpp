@@ -32,9 +32,8 @@ struct EntryField {
     int field;  // the index in prefixes
     long n;
 };
-template <std::size_t Size>
-std::optional<EntryField> entry_field(std::string_view key,
-                                      const std::array<std::string_view, Size>& prefixes) {
+using Prefixes = std::array<std::string_view, 2>;
+std::optional<EntryField> entry_field(std::string_view key, const Prefixes& prefixes) {
     std::size_t digits = key.size();
     while (digits > 0 && key[digits - 1] >= '0' && key[digits - 1] <= '9') --digits;
     const std::size_t length = key.size() - digits;
@@ -43,7 +42,7 @@ std::optional<EntryField> entry_field(std::string_view key,
     for (std::size_t i = digits; i < key.size(); ++i) n = n * 10 + (key[i] - '0');
     if (n > kMaxRemembered) return std::nullopt;
     const std::string_view prefix = key.substr(0, digits);
-    for (std::size_t f = 0; f < Size; ++f)
+    for (std::size_t f = 0; f < prefixes.size(); ++f)
         if (prefix == prefixes[f] || runtime::SameNoCase(prefix, prefixes[f]))
             return EntryField{static_cast<int>(f), n};
     return std::nullopt;
@@ -77,8 +76,7 @@ StoredList stored_list(const std::string& ini) {
         seen[i] |= static_cast<unsigned char>(1 << field);
         columns[static_cast<std::size_t>(field)][i].assign(value);
     };
-    constexpr std::array<std::string_view, 2> kListed{"name_", "connect_"};
-    constexpr std::array<std::string_view, 2> kLogons{"user_", "passwrd_"};
+    constexpr Prefixes kListed{"name_", "connect_"}, kLogons{"user_", "passwrd_"};
     std::optional<std::string> count;
     runtime::ProfileSection(ini, kRememberedSection, [&](std::string_view k, std::string_view v) {
         if (const auto e = entry_field(k, kListed))
