@@ -27,7 +27,6 @@ std::string lower(std::string_view s) {
 
 // The name of a "[section]" line, or nullopt for any other line.
 std::optional<std::string_view> section_name(std::string_view line) {
-    if (line.empty() || (line.front() != '[' && !is_blank(line.front()))) return std::nullopt;
     const std::string_view t = trimmed(line);
     if (t.size() < 2 || t.front() != '[') return std::nullopt;
     const auto close = t.find(']');

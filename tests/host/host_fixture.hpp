@@ -4,6 +4,7 @@
 // real Connect dialog.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,12 @@
 #include "test_ui.hpp"
 
 namespace nuvra::host::test {
+
+// A file's permission bits; 0 when it cannot be read.
+inline unsigned mode_of(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
 
 inline StartupOptions test_options() {
     StartupOptions options;

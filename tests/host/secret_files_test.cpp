@@ -11,11 +11,6 @@ namespace {
 
 using SecretFilesTest = HostFixture;
 
-unsigned mode_of(const std::filesystem::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
-
 TEST_F(SecretFilesTest, AKeyOrPasswordFileOthersCanReadIsNamedOnceAndTightened) {
     {
         Workbench& w = start();

@@ -15,11 +15,6 @@ namespace {
 
 using StartupTest = HostFixture;
 
-unsigned mode_of(const std::filesystem::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
-
 TEST_F(StartupTest, FirstStartFillsTheGlobalsAndMakesTheDemo) {
     Workbench& w = start();
     EXPECT_TRUE(w.report.demo_created) << w.report.demo_problem;

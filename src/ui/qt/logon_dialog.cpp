@@ -6,10 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <vector>
 
 #include "logon/w_logon_layout.hpp"
-#include "ui/qt/control_binding.hpp"
 #include "ui/qt/field_width_validator.hpp"
 #include "ui/qt/layout_units.hpp"
 #include "ui/qt/logon_fonts.hpp"
@@ -53,10 +51,7 @@ QLabel* make_label(const runtime::Control& control, QWidget* parent) {
 }  // namespace
 
 LogonDialog::LogonDialog(logon::w_logon& w, QtServices& services, QWidget* parent)
-    : QDialog(parent), w_(w), services_(services), scale_(logon_layout_scale()) {
-    setWindowTitle(QString::fromStdString(w_.title));
-    setModal(true);
-    setFixedSize(scale_.to_pixels(w_.geometry).size());
+    : ModelDialog(w, services, parent), w_(w) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, to_qt(w_.background_color));
     setPalette(palette);
@@ -64,24 +59,10 @@ LogonDialog::LogonDialog(logon::w_logon& w, QtServices& services, QWidget* paren
 
     // Created in the table's top-to-bottom order, so frames lie behind the
     // rows drawn on them.
-    for (const logon::ControlLayout& entry : logon::logon_control_layout()) {
-        runtime::Control* control = w_.find(std::string(entry.name));
-        if (!control) continue;
-        QWidget* widget = make_widget(*control);
-        widgets_.emplace(control->name(), widget);
-        auto* binding = new ControlBinding(w_, *control, *widget, services_);
-        binding->show_all();
-    }
-    set_tab_order();
-
-    w_.focus_observer = [this](runtime::Control* control) { show_focus(control); };
-    w_.close_observer = [this](double result) { done(static_cast<int>(result)); };
-}
-
-LogonDialog::~LogonDialog() {
-    w_.focus_observer = nullptr;
-    w_.close_observer = nullptr;
-    for (runtime::Control* control : w_.controls()) control->observer = nullptr;
+    for (const logon::ControlLayout& entry : logon::logon_control_layout())
+        if (runtime::Control* control = w_.find(std::string(entry.name)))
+            add(*control, make_widget(*control));
+    follow_model();
 }
 
 QWidget* LogonDialog::make_widget(runtime::Control& control) {
@@ -149,27 +130,9 @@ QWidget* LogonDialog::make_widget(runtime::Control& control) {
     return widget;
 }
 
-void LogonDialog::set_tab_order() {
-    std::vector<runtime::Control*> order;
-    for (runtime::Control* control : w_.controls())
-        if (control->tab_order > 0) order.push_back(control);
-    std::ranges::stable_sort(order, {}, &runtime::Control::tab_order);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(widget(order[i - 1]->name()), widget(order[i]->name()));
-}
-
 void LogonDialog::show_focus(runtime::Control* control) {
-    if (!control) return;
-    QWidget* target = widget(control->name());
-    if (!target || target->hasFocus()) return;
-    target->setFocus(Qt::OtherFocusReason);
     // After a message box the dialog is not active yet: it takes the focus back.
-    if (isVisible() && !isActiveWindow()) activateWindow();
-}
-
-QWidget* LogonDialog::widget(const std::string& control_name) const {
-    const auto found = widgets_.find(control_name);
-    return found == widgets_.end() ? nullptr : found->second;
+    if (move_focus(control) && isVisible() && !isActiveWindow()) activateWindow();
 }
 
 void LogonDialog::open_model() {

@@ -2,31 +2,22 @@
 // The Connect dialog as a modal Qt dialog: one widget per control of the
 // model window, placed and styled from the logon layout table. The model
 // decides; the dialog shows it and forwards a person's actions to its events.
-#include <QDialog>
-#include <map>
-#include <string>
-
 #include "logon/w_logon.hpp"
-#include "ui/qt/layout_units.hpp"
-#include "ui/qt/qt_services.hpp"
+#include "ui/qt/model_dialog.hpp"
 
 namespace nuvra::ui::qt {
 
-class LogonDialog : public QDialog {
+class LogonDialog : public ModelDialog {
   public:
     // The model must outlive the dialog.
     LogonDialog(logon::w_logon& w, QtServices& services, QWidget* parent = nullptr);
-    ~LogonDialog() override;
 
     // Runs the window's open event and moves the dialog where it put the window.
     void open_model();
     // open_model, then modal until the model closes; the model's result (1 or -1).
     int run();
 
-    // The widget that shows a control; nullptr for an unknown name.
-    QWidget* widget(const std::string& control_name) const;
     logon::w_logon& model() const { return w_; }
-    const LayoutScale& scale() const { return scale_; }
     // Closed by Setup...: the instance set-up opens next.
     bool setup_chosen() const { return setup_chosen_; }
 
@@ -34,15 +25,12 @@ class LogonDialog : public QDialog {
     // Esc and the title bar's close button act as Cancel.
     void reject() override;
 
+    void show_focus(runtime::Control* control) override;
+
   private:
     QWidget* make_widget(runtime::Control& control);
-    void set_tab_order();
-    void show_focus(runtime::Control* control);
 
     logon::w_logon& w_;
-    QtServices& services_;
-    LayoutScale scale_;
-    std::map<std::string, QWidget*, std::less<>> widgets_;
     bool setup_chosen_ = false;
 };
 

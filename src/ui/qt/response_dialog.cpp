@@ -3,40 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
-#include <vector>
-
-#include "ui/qt/control_binding.hpp"
-#include "ui/qt/layout_units.hpp"
 
 namespace nuvra::ui::qt {
 
 ResponseDialog::ResponseDialog(runtime::Window& w, QtServices& services, QWidget* parent)
-    : QDialog(parent), w_(w), services_(services), scale_(logon_layout_scale()) {
-    setWindowTitle(QString::fromStdString(w_.title));
-    setModal(true);
-    setFixedSize(scale_.to_pixels(w_.geometry).size());
-    std::vector<runtime::Control*> order;
-    for (runtime::Control* control : w_.controls()) {
-        QWidget* widget = make_widget(*control);
-        widgets_.emplace(control->name(), widget);
-        (new ControlBinding(w_, *control, *widget, services_))->show_all();
-        if (control->tab_order > 0) order.push_back(control);
-    }
-    std::ranges::stable_sort(order, {}, &runtime::Control::tab_order);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(widget(order[i - 1]->name()), widget(order[i]->name()));
-    w_.focus_observer = [this](runtime::Control* control) {
-        if (QWidget* target = control ? widget(control->name()) : nullptr)
-            if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
-    };
-    w_.close_observer = [this](double result) { done(static_cast<int>(result)); };
-}
-
-ResponseDialog::~ResponseDialog() {
-    w_.focus_observer = nullptr;
-    w_.close_observer = nullptr;
-    for (runtime::Control* control : w_.controls()) control->observer = nullptr;
+    : ModelDialog(w, services, parent), w_(w) {
+    for (runtime::Control* control : w_.controls()) add(*control, make_widget(*control));
+    follow_model();
 }
 
 QWidget* ResponseDialog::make_widget(runtime::Control& control) {
@@ -72,16 +45,9 @@ QWidget* ResponseDialog::make_widget(runtime::Control& control) {
     return widget;
 }
 
-QWidget* ResponseDialog::widget(const std::string& control_name) const {
-    const auto found = widgets_.find(control_name);
-    return found == widgets_.end() ? nullptr : found->second;
-}
-
 void ResponseDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The focus the open event gave.
-    if (runtime::Control* focused = w_.focused())
-        if (QWidget* target = widget(focused->name())) target->setFocus(Qt::OtherFocusReason);
+    move_focus(w_.focused());  // the focus the open event gave
 }
 
 void ResponseDialog::reject() {
