@@ -203,8 +203,9 @@ TEST_F(StubClientTest, CancelBreaksTheCallUnderWayWithOra01013) {
         EXPECT_EQ(t->SQLErrText, "ORA-01013: user requested cancel of current operation");
         EXPECT_FALSE(t->IsConnected());
         EXPECT_TRUE(logged("OCIBreak"));
+        // The call that heeded the break may end on its own thread just after.
+        EXPECT_TRUE(eventually([&] { return log().ends_with("OCIHandleFree ENV\n"); })) << log();
         EXPECT_TRUE(logged("OCIReset"));
-        EXPECT_TRUE(log().ends_with("OCIHandleFree ENV\n")) << log();
     }
 }
 
