@@ -85,6 +85,24 @@ TEST_F(StubClientTest, RefusedLogonsCarryTheServersErrorAndFreeTheirHandles) {
     }
 }
 
+TEST_F(StubClientTest, AnEnvironmentMadeWithInformationStands) {
+    write_script("environment info\n");
+    auto t = transaction("SCOTT", "tiger");
+    t->Connect();
+    EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    EXPECT_TRUE(t->IsConnected());
+}
+
+TEST_F(StubClientTest, AServersTextKeepsEveryLineItGave) {
+    write_script("help\n");
+    auto t = transaction("SCOTT", "wrong");
+    t->Connect();
+    EXPECT_EQ(t->SQLDBCode, 1017);
+    EXPECT_EQ(t->SQLErrText,
+              "ORA-01017: invalid username/password; logon denied\n"
+              "Help: https://docs.oracle.com/error-help/db/ora-01017/");
+}
+
 TEST_F(StubClientTest, AnExpiredPasswordIsChangedAtLogonAndTheNewOneStands) {
     write_script("account EXPIRED old_pw expired\n");
     auto t = transaction("EXPIRED", "old_pw");
