@@ -101,9 +101,54 @@ TEST_F(StubClientCallsTest, EachKindOfLogonSendsOraclesPublishedValues) {
         }
         const std::string all = read(script_.string() + ".calls") + log();
         EXPECT_EQ(all.find("new_pw"), std::string::npos) << "no password reaches the client's log";
-        if (*c.password) EXPECT_EQ(all.find(c.password), std::string::npos);
+        if (*c.password) {
+            EXPECT_EQ(all.find(c.password), std::string::npos);
+        }
         EXPECT_TRUE(log().ends_with("OCIHandleFree ENV\n")) << log();
     }
+}
+
+TEST_F(StubClientCallsTest, StatementsSendOraclesPublishedValues) {
+    write_script("query FROM v$database\nrow nuvra|ORCL\n");
+    auto t = transaction("SCOTT", "tiger");
+    t->Connect();
+    ASSERT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    clear_logs();
+    std::string dummy, name;
+    t->SelectInto("SELECT 'nuvra', name FROM v$database WHERE name = :n AND 1 = :one",
+                  {std::string("ORCL"), std::int64_t{1}}, {&dummy, &name});
+    ASSERT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    t->ExecuteImmediate("ALTER SESSION SET timed_statistics = TRUE");
+    t->SelectInto("SELECT 'nuvra', x FROM nuvra_missing", {&dummy, &name});
+    EXPECT_EQ(t->SQLDBCode, 942);
+    t->Disconnect();
+
+    for (const auto& call : calls("OCIStmtPrepare2"))
+        EXPECT_EQ(call.number("language"), p::OCI_NTV_SYNTAX);
+    const auto binds = calls("OCIBindByName");
+    ASSERT_EQ(binds.size(), 2u);
+    EXPECT_EQ(binds[0].number("dty"), p::SQLT_STR);
+    EXPECT_EQ(binds[1].number("dty"), p::SQLT_INT);
+    std::set<unsigned long> iterations;
+    for (const auto& call : calls("OCIStmtExecute")) iterations.insert(call.number("iters"));
+    EXPECT_EQ(iterations, (std::set<unsigned long>{0, 1})) << "a query 0 times, the rest once";
+    for (const auto& call : calls("OCIDefineByPos")) EXPECT_EQ(call.number("dty"), p::SQLT_STR);
+    for (const auto& call : calls("OCIStmtFetch2"))
+        EXPECT_EQ(call.number("orientation"), p::OCI_FETCH_NEXT);
+    std::set<unsigned long> asked;
+    for (const auto& call : calls("OCIAttrGet")) {
+        EXPECT_EQ(call.number("htype"), p::OCI_HTYPE_STMT);
+        asked.insert(call.number("attr"));
+    }
+    EXPECT_EQ(asked, (std::set<unsigned long>{p::OCI_ATTR_STMT_TYPE, p::OCI_ATTR_PARAM_COUNT,
+                                              p::OCI_ATTR_ROW_COUNT}));
+    ASSERT_FALSE(calls("OCIErrorGet").empty());
+    for (const auto& call : calls("OCIErrorGet")) {
+        EXPECT_EQ(call.number("type"), p::OCI_HTYPE_ERROR);
+        EXPECT_EQ(call.number("recordno"), 1u);
+    }
+    ASSERT_EQ(calls("OCITransCommit").size(), 1u);
+    EXPECT_EQ(calls("OCITransCommit")[0].number("flags"), p::OCI_DEFAULT);
 }
 
 }  // namespace

@@ -212,12 +212,6 @@ void AbandonedAttempts::reap() {
     });
 }
 
-std::size_t AbandonedAttempts::running() {
-    reap();
-    std::lock_guard lock(mutex_);
-    return entries_.size();
-}
-
 std::expected<std::unique_ptr<Session>, DbError> run_oci_logon(
     std::shared_ptr<const OracleClientLibrary> library, OciLogon logon, ConnectCancel* cancel,
     int timeout_seconds, AbandonedAttempts& abandoned) {

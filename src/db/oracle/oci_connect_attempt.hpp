@@ -44,8 +44,6 @@ class AbandonedAttempts {
     void adopt(std::thread thread, std::shared_ptr<OciAttempt> attempt);
     // Joins the threads of those that have ended.
     void reap();
-    // How many have not ended yet.
-    std::size_t running();
 
   private:
     struct Entry {

@@ -30,9 +30,6 @@ class OracleClientInterface final : public Interface {
 
     const OracleClientSettings& settings() const { return settings_; }
 
-    // Connects given up on that are still blocked in the client.
-    std::size_t abandoned_connects() { return abandoned_.running(); }
-
   private:
     OracleClientSettings settings_;
     std::optional<std::expected<std::shared_ptr<const OracleClientLibrary>, ClientLoadFailure>>

@@ -224,28 +224,24 @@ std::string without_timeouts(std::string identifier) {
     return identifier;
 }
 
-// OCISessionBegin's privileges; "" for none, "?" for a mode the call has no
-// meaning for.
-std::string session_privilege(ub4 mode) {
-    if (mode == OCI_DEFAULT) return "";
-    for (const auto& [bit, name] : {std::pair{OCI_SYSDBA, "SYSDBA"},
-                                    {OCI_SYSOPER, "SYSOPER"},
-                                    {OCI_SYSBKP, "SYSBACKUP"},
-                                    {OCI_SYSDGD, "SYSDG"},
-                                    {OCI_SYSKMT, "SYSKM"}})
-        if (mode == bit) return name;
-    return "?";
-}
+using Privileges = std::pair<ub4, const char*>[5];
 
-// OCIPasswordChange's, OCI_AUTH aside.
-std::string password_change_privilege(ub4 mode) {
-    mode &= ~OCI_AUTH;
+constexpr Privileges kSessionBeginPrivileges = {{OCI_SYSDBA, "SYSDBA"},
+                                                {OCI_SYSOPER, "SYSOPER"},
+                                                {OCI_SYSBKP, "SYSBACKUP"},
+                                                {OCI_SYSDGD, "SYSDG"},
+                                                {OCI_SYSKMT, "SYSKM"}};
+constexpr Privileges kPasswordChangePrivileges = {{OCI_CPW_SYSDBA, "SYSDBA"},
+                                                  {OCI_CPW_SYSOPER, "SYSOPER"},
+                                                  {OCI_CPW_SYSBKP, "SYSBACKUP"},
+                                                  {OCI_CPW_SYSDGD, "SYSDG"},
+                                                  {OCI_CPW_SYSKMT, "SYSKM"}};
+
+// The privilege a call's mode asks for: "" for none, "?" for a mode the
+// call has no meaning for.
+std::string privilege(ub4 mode, const Privileges& privileges) {
     if (mode == OCI_DEFAULT) return "";
-    for (const auto& [bit, name] : {std::pair{OCI_CPW_SYSDBA, "SYSDBA"},
-                                    {OCI_CPW_SYSOPER, "SYSOPER"},
-                                    {OCI_CPW_SYSBKP, "SYSBACKUP"},
-                                    {OCI_CPW_SYSDGD, "SYSDG"},
-                                    {OCI_CPW_SYSKMT, "SYSKM"}})
+    for (const auto& [bit, name] : privileges)
         if (mode == bit) return name;
     return "?";
 }
@@ -377,7 +373,9 @@ sword OCIHandleFree(void* handle, ub4 type) {
     return OCI_SUCCESS;
 }
 
-sword OCIErrorGet(void* handle, ub4 record, OraText*, sb4* code, OraText* buf, ub4 size, ub4 type) {
+sword OCIErrorGet(void* handle, ub4 recordno, OraText*, sb4* code, OraText* buf, ub4 size,
+                  ub4 type) {
+    record("OCIErrorGet recordno=" + std::to_string(recordno) + " type=" + std::to_string(type));
     auto* base = static_cast<Handle*>(handle);
     if (!base || base->type != type || (type != OCI_HTYPE_ERROR && type != OCI_HTYPE_ENV))
         return OCI_INVALID_HANDLE;
@@ -385,7 +383,7 @@ sword OCIErrorGet(void* handle, ub4 record, OraText*, sb4* code, OraText* buf, u
         type == OCI_HTYPE_ERROR ? static_cast<Error*>(base)->code : static_cast<Env*>(base)->code;
     const std::string& text =
         type == OCI_HTYPE_ERROR ? static_cast<Error*>(base)->text : static_cast<Env*>(base)->text;
-    if (record != 1 || error_code == 0) return OCI_NO_DATA;
+    if (recordno != 1 || error_code == 0) return OCI_NO_DATA;
     *code = error_code;
     // The client ends its texts with a line break.
     const std::string full = text + "\n";
@@ -460,7 +458,7 @@ sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 
     auto* session = as<Session>(usrhp);
     auto* err = as<Error>(errhp);
     const bool external = credentials == OCI_CRED_EXT;
-    const std::string wanted = session_privilege(mode);
+    const std::string wanted = privilege(mode, kSessionBeginPrivileges);
     note("OCISessionBegin user=" + (external ? std::string("/") : session->user) +
          " cred=" + (external ? "EXT" : "RDBMS") + " mode=" +
          (wanted.empty()  ? "DEFAULT"
@@ -496,7 +494,7 @@ sword OCIPasswordChange(OCISvcCtx* svchp, OCIError* errhp, const OraText* user, 
     auto* err = as<Error>(errhp);
     const std::string old_text(reinterpret_cast<const char*>(old_password), old_len);
     const std::string new_text(reinterpret_cast<const char*>(new_password), new_len);
-    const std::string wanted = password_change_privilege(mode);
+    const std::string wanted = privilege(mode & ~OCI_AUTH, kPasswordChangePrivileges);
     note("OCIPasswordChange user=" + name + " mode=" + ((mode & OCI_AUTH) ? "AUTH" : "DEFAULT") +
          (wanted.empty() ? "" : "|" + (wanted == "?" ? hex(mode & ~OCI_AUTH) : wanted)));
     if (!svc->server || !svc->server->attached)
@@ -548,14 +546,17 @@ sword OCIReset(void* handle, OCIError*) {
     return OCI_SUCCESS;
 }
 
-sword OCITransCommit(OCISvcCtx* svchp, OCIError* errhp, ub4) {
+sword OCITransCommit(OCISvcCtx* svchp, OCIError* errhp, ub4 flags) {
+    record("OCITransCommit flags=" + std::to_string(flags));
     if (!as<SvcCtx>(svchp)->logged_on) return fail(errhp, 1012, "ORA-01012: not logged on");
     note("OCITransCommit");
     return OCI_SUCCESS;
 }
 
 sword OCIStmtPrepare2(OCISvcCtx* svchp, OCIStmt** stmthp, OCIError* errhp, const OraText* text,
-                      ub4 len, const OraText*, ub4, ub4, ub4) {
+                      ub4 len, const OraText*, ub4, ub4 language, ub4 mode) {
+    record("OCIStmtPrepare2 len=" + std::to_string(len) + " language=" + std::to_string(language) +
+           " mode=" + std::to_string(mode));
     auto* svc = as<SvcCtx>(svchp);
     if (!svc->logged_on) return fail(errhp, 1012, "ORA-01012: not logged on");
     Stmt* stmt = make_child<Stmt>(svc->env, OCI_HTYPE_STMT);
@@ -565,7 +566,8 @@ sword OCIStmtPrepare2(OCISvcCtx* svchp, OCIStmt** stmthp, OCIError* errhp, const
     return OCI_SUCCESS;
 }
 
-sword OCIStmtRelease(OCIStmt* stmthp, OCIError*, const OraText*, ub4, ub4) {
+sword OCIStmtRelease(OCIStmt* stmthp, OCIError*, const OraText*, ub4, ub4 mode) {
+    record("OCIStmtRelease mode=" + std::to_string(mode));
     auto* base = as<Handle>(stmthp);
     if (!base || base->type != OCI_HTYPE_STMT) return OCI_INVALID_HANDLE;
     free_child(base);
@@ -573,11 +575,14 @@ sword OCIStmtRelease(OCIStmt* stmthp, OCIError*, const OraText*, ub4, ub4) {
 }
 
 sword OCIBindByName(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, const OraText* name,
-                    sb4 name_len, void* value, sb4 size, ub2 type, void* indicator, ub2*, ub2*, ub4,
-                    ub4*, ub4) {
+                    sb4 name_len, void* value, sb4 size, ub2 type, void* indicator, ub2*, ub2*,
+                    ub4 maxarr_len, ub4*, ub4 mode) {
     auto* stmt = as<Stmt>(stmtp);
     auto bind = std::make_unique<Bind>();
     bind->name.assign(reinterpret_cast<const char*>(name), static_cast<std::size_t>(name_len));
+    record("OCIBindByName name=" + bind->name + " size=" + std::to_string(size) +
+           " dty=" + std::to_string(type) + " maxarr_len=" + std::to_string(maxarr_len) +
+           " mode=" + std::to_string(mode));
     if (stmt->sql.find(bind->name) == std::string::npos)
         return fail(errhp, 1036, "ORA-01036: illegal variable name/number");
     bind->value = value;
@@ -589,8 +594,10 @@ sword OCIBindByName(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, const Ora
     return OCI_SUCCESS;
 }
 
-sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iters, ub4,
-                     const OCISnapshot*, OCISnapshot*, ub4) {
+sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iters, ub4 rowoff,
+                     const OCISnapshot*, OCISnapshot*, ub4 mode) {
+    record("OCIStmtExecute iters=" + std::to_string(iters) + " rowoff=" + std::to_string(rowoff) +
+           " mode=" + std::to_string(mode));
     auto* svc = as<SvcCtx>(svchp);
     auto* stmt = as<Stmt>(stmtp);
     if (!svc->logged_on) return fail(errhp, 1012, "ORA-01012: not logged on");
@@ -616,7 +623,9 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
 }
 
 sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnpp, OCIError* errhp, ub4 position, void* value,
-                     sb4 size, ub2 type, void* indicator, ub2* length, ub2* code, ub4) {
+                     sb4 size, ub2 type, void* indicator, ub2* length, ub2* code, ub4 mode) {
+    record("OCIDefineByPos position=" + std::to_string(position) + " size=" + std::to_string(size) +
+           " dty=" + std::to_string(type) + " mode=" + std::to_string(mode));
     auto* stmt = as<Stmt>(stmtp);
     if (position < 1 || position > stmt->columns)
         return fail(errhp, 1007, "ORA-01007: variable not in select list");
@@ -628,7 +637,9 @@ sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnpp, OCIError* errhp, ub4 po
     return OCI_SUCCESS;
 }
 
-sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4, ub2, sb4, ub4) {
+sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation, sb4, ub4 mode) {
+    record("OCIStmtFetch2 nrows=" + std::to_string(nrows) +
+           " orientation=" + std::to_string(orientation) + " mode=" + std::to_string(mode));
     auto* stmt = as<Stmt>(stmtp);
     if (stmt->next >= stmt->rows.size()) return OCI_NO_DATA;
     const Row& row = stmt->rows[stmt->next++];
@@ -656,6 +667,7 @@ sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4, ub2, sb4, ub4) {
 }
 
 sword OCIAttrGet(const void* target, ub4 type, void* value, ub4*, ub4 attribute, OCIError* errhp) {
+    record("OCIAttrGet htype=" + std::to_string(type) + " attr=" + std::to_string(attribute));
     const auto* base = static_cast<const Handle*>(target);
     if (!base || base->type != type || type != OCI_HTYPE_STMT) return OCI_INVALID_HANDLE;
     const auto* stmt = static_cast<const Stmt*>(base);
