@@ -1,6 +1,7 @@
 // [Oracle] client_dir alone loads a client laid out as Instant Client ships:
 // libclntsh.so linking to libclntsh.so.19.1, which needs
-// libclntshcore.so.19.1 beside it and has no run path to it. A directory
+// libclntshcore.so.19.1 beside it and has no run path to it, and opens the
+// data library libociei.so by name. A directory
 // that lacks a companion, a client that needs libaio and a client older than
 // release 19 are named in the message.
 #include <dlfcn.h>
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 const fs::path kStub = NUVRA_OCI_STUB_DIR;
 constexpr const char* kClient = "libclntsh.so.19.1";
 constexpr const char* kCore = "libclntshcore.so.19.1";
+constexpr const char* kData = "libociei.so";
 
 // Not loaded by anything else in this process, so only the directory can
 // provide it.
@@ -34,6 +36,7 @@ class ClientLayoutTest : public StubClientTest {
         fs::create_directories(dir);
         fs::copy_file(kStub / kClient, dir / kClient);
         if (with_core) fs::copy_file(kStub / kCore, dir / kCore);
+        fs::copy_file(kStub / kData, dir / kData);
         fs::create_symlink(kClient, dir / "libclntsh.so");
         return dir;
     }
@@ -110,6 +113,22 @@ TEST_F(ClientLayoutTest, ClientDirAloneLoadsTheClientAndItsCompanions) {
         t.Disconnect();
     }
     EXPECT_FALSE(loaded(kCore)) << "closed with the client";
+    EXPECT_FALSE(loaded(kData));
+}
+
+TEST_F(ClientLayoutTest, WithoutItsDataLibraryTheClientCannotStart) {
+    const fs::path dir = instant_client("without_data");
+    fs::remove(dir / kData);
+    InterfaceRegistry registry(temp_.path() / "servers", OracleClientSettings{dir, {}});
+    Transaction t(registry);
+    t.DBMS = "O73";
+    t.ServerName = "@ORCL";
+    t.LogID = "SCOTT";
+    t.LogPass = "tiger";
+    t.Connect();
+    EXPECT_EQ(t.SQLDBCode, 999);
+    EXPECT_EQ(t.SQLErrText, "Oracle client " + (dir / "libclntsh.so").string() + " cannot start");
+    EXPECT_TRUE(logged("OCIEnvNlsCreate without libociei.so"));
 }
 
 TEST_F(ClientLayoutTest, AMissingCompanionIsNamedWithTheOtherWays) {
@@ -121,7 +140,7 @@ TEST_F(ClientLayoutTest, AMissingCompanionIsNamedWithTheOtherWays) {
     EXPECT_EQ(failure.needs_client, (dir / "libclntsh.so").string());
     EXPECT_EQ(failure.needs_library, kCore);
     const std::string message = no_client_message(failure);
-    for (const std::string part :
+    for (const std::string& part :
          {(dir / "libclntsh.so").string() + " needs " + kCore, std::string("ldconfig"),
           std::string("LD_LIBRARY_PATH"), std::string("set client_dir")})
         EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;

@@ -75,6 +75,21 @@ class Companions {
                 first_failure_ = loader_message(path.string() + ": cannot be opened");
         }
     }
+    // Opens the data library (libociei.so, or libociicus.so of Instant
+    // Client Light) from dir: the client opens it later by its bare name,
+    // which the loader then finds already there.
+    void open_data_library(const std::filesystem::path& dir) {
+        for (const char* name : {"libociei.so", "libociicus.so"}) {
+            const auto path = dir / name;
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(path, error)) continue;
+            if (!seen_.insert(name).second) return;
+            open_needed(path, dir);
+            if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL))
+                handles_.push_back(handle);
+            return;
+        }
+    }
     // The loader's text for the first companion that would not open.
     const std::string& first_failure() const { return first_failure_; }
     std::vector<void*> release() { return std::exchange(handles_, {}); }
@@ -164,7 +179,8 @@ OracleClientLibrary::load_first(const std::vector<std::string>& names) {
     for (const auto& name : names) {
         failure.tried.push_back(name);
         Companions companions;
-        if (const auto dir = companion_dir(name); !dir.empty()) companions.open_needed(name, dir);
+        const auto dir = companion_dir(name);
+        if (!dir.empty()) companions.open_needed(name, dir);
         dlerror();
         void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
@@ -187,9 +203,11 @@ OracleClientLibrary::load_first(const std::vector<std::string>& names) {
             oci::sword patch = 0, port_update = 0;
             api.OCIClientVersion(&version.major, &version.minor, &version.update, &patch,
                                  &port_update);
-            if (version.major >= kOldestClientMajor)
+            if (version.major >= kOldestClientMajor) {
+                if (!dir.empty()) companions.open_data_library(dir);
                 return std::unique_ptr<OracleClientLibrary>(
                     new OracleClientLibrary(handle, companions.release(), name, api, version));
+            }
             const std::string release =
                 std::to_string(version.major) + "." + std::to_string(version.minor);
             why = "Oracle client " + release + " is older than release " +

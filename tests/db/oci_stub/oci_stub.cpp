@@ -1,8 +1,9 @@
 // A stand-in for the Oracle client library (libclntsh) that tests load the
 // way a person's client is loaded, built as Instant Client ships it:
 // libclntsh.so links to libclntsh.so.19.1, which needs libclntshcore.so.19.1
-// beside it and carries no run path. It offers the OCI calls the workbench
-// makes and answers as the OCI reference describes (handles, return codes,
+// beside it and carries no run path, and OCIEnvNlsCreate opens the data
+// library libociei.so by its name, as the OCI guide says Instant Client does. It offers the OCI
+// calls the workbench makes and answers as the OCI reference describes (handles, return codes,
 // error records, OCIPasswordChange and its own modes, OCIBreak/OCIReset),
 // with Oracle's published values declared in oci_published.hpp, never the
 // workbench's. It plays a server described by the script file that
@@ -35,6 +36,8 @@
 // + ".log"; every call with its raw arguments to the script's name +
 // ".calls" (never a password). OCIPasswordChange writes the new password
 // back into the script, as the server would keep it.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -69,6 +72,11 @@ struct Env : Handle {
     std::vector<std::unique_ptr<Handle>> children;
     sb4 code = 0;
     std::string text;
+    void* data = nullptr;  // the data library, held while the environment stands
+    ~Env() override {
+        children.clear();
+        if (data) dlclose(data);
+    }
 };
 
 struct Error : Handle {
@@ -326,9 +334,18 @@ sword OCIEnvNlsCreate(OCIEnv** envp, ub4 mode, void*, void* (*)(void*, std::size
                       void**, ub2 charset, ub2 ncharset) {
     record("OCIEnvNlsCreate mode=" + std::to_string(mode) + " charset=" + std::to_string(charset) +
            " ncharset=" + std::to_string(ncharset));
+    // Instant Client works with the data library it looks for by name in
+    // the library search path; without it there is no environment.
+    void* data = dlopen("libociei.so", RTLD_NOW);
+    if (!data) {
+        *envp = nullptr;
+        note("OCIEnvNlsCreate without libociei.so");
+        return OCI_ERROR;
+    }
     auto* env = new Env;
     env->type = OCI_HTYPE_ENV;
     env->env = env;
+    env->data = data;
     *envp = reinterpret_cast<OCIEnv*>(static_cast<Handle*>(env));
     note(std::string("OCIEnvNlsCreate ") + ((mode & OCI_THREADED) ? "THREADED" : "DEFAULT"));
     return read_script().environment_info ? OCI_SUCCESS_WITH_INFO : OCI_SUCCESS;
