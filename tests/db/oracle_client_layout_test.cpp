@@ -139,6 +139,9 @@ TEST_F(ClientLayoutTest, AMissingCompanionIsNamedWithTheOtherWays) {
     const ClientLoadFailure& failure = library.error();
     EXPECT_EQ(failure.needs_client, (dir / "libclntsh.so").string());
     EXPECT_EQ(failure.needs_library, kCore);
+    EXPECT_TRUE(failure.messages.front().starts_with((dir / "libclntsh.so").string() + ": " +
+                                                     kCore + ": cannot open shared object file"))
+        << failure.messages.front();
     const std::string message = no_client_message(failure);
     for (const std::string& part :
          {(dir / "libclntsh.so").string() + " needs " + kCore, std::string("ldconfig"),

@@ -113,13 +113,15 @@ std::filesystem::path companion_dir(const std::string& name) {
 }
 
 // The library the loader could not find, from its text
-// ("libclntshcore.so.19.1: cannot open shared object file: ..."), when it is
-// another than the candidate itself.
+// ("[candidate: ]libclntshcore.so.19.1: cannot open shared object file: ..."),
+// when it is another than the candidate itself.
 std::string missing_library(const std::string& candidate, const std::string& text) {
     const std::string marker = ": cannot open shared object file";
     const auto at = text.find(marker);
-    if (at == std::string::npos) return {};
-    const std::string name = text.substr(0, at);
+    if (at == std::string::npos || at == 0) return {};
+    const auto before = text.rfind(": ", at - 1);
+    const auto from = before == std::string::npos ? 0 : before + 2;
+    const std::string name = text.substr(from, at - from);
     if (name == candidate) return {};
     // The candidate must be there for a library it needs to be missing.
     std::error_code error;
@@ -188,6 +190,7 @@ OracleClientLibrary::load_first(const std::vector<std::string>& names) {
             // text, which names only the first library it did not find.
             std::string text = loader_message(name + ": cannot be opened");
             if (!companions.first_failure().empty()) text = companions.first_failure();
+            if (!text.starts_with(name)) text = name + ": " + text;
             if (const auto missing = missing_library(name, text);
                 !missing.empty() && failure.needs_library.empty()) {
                 failure.needs_client = name;
