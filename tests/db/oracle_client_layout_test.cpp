@@ -40,6 +40,23 @@ class ClientLayoutTest : public StubClientTest {
         fs::create_symlink(kClient, dir / "libclntsh.so");
         return dir;
     }
+    // SCOTT logs on to ORCL with client_dir set to dir alone.
+    struct Logon {
+        std::unique_ptr<InterfaceRegistry> registry;
+        std::unique_ptr<Transaction> t;
+    };
+    Logon logon_with_client_dir(const fs::path& dir) {
+        Logon logon;
+        logon.registry = std::make_unique<InterfaceRegistry>(temp_.path() / "servers",
+                                                             OracleClientSettings{dir, {}});
+        logon.t = std::make_unique<Transaction>(*logon.registry);
+        logon.t->DBMS = "O73";
+        logon.t->ServerName = "@ORCL";
+        logon.t->LogID = "SCOTT";
+        logon.t->LogPass = "tiger";
+        logon.t->Connect();
+        return logon;
+    }
 };
 
 TEST_F(ClientLayoutTest, TheStandInIsLaidOutAsInstantClient) {
@@ -101,16 +118,10 @@ TEST_F(ClientLayoutTest, ClientDirAloneLoadsTheClientAndItsCompanions) {
     fs::create_symlink(unpacked / "libclntsh.so", linked / "libclntsh.so");
     for (const fs::path& dir : {unpacked, linked}) {
         SCOPED_TRACE(dir.string());
-        InterfaceRegistry registry(temp_.path() / "servers", OracleClientSettings{dir, {}});
-        Transaction t(registry);
-        t.DBMS = "O73";
-        t.ServerName = "@ORCL";
-        t.LogID = "SCOTT";
-        t.LogPass = "tiger";
-        t.Connect();
-        EXPECT_EQ(t.SQLCode, 0) << t.SQLErrText;
-        EXPECT_TRUE(t.IsConnected());
-        t.Disconnect();
+        const auto logon = logon_with_client_dir(dir);
+        EXPECT_EQ(logon.t->SQLCode, 0) << logon.t->SQLErrText;
+        EXPECT_TRUE(logon.t->IsConnected());
+        logon.t->Disconnect();
     }
     EXPECT_FALSE(loaded(kCore)) << "closed with the client";
     EXPECT_FALSE(loaded(kData));
@@ -119,15 +130,10 @@ TEST_F(ClientLayoutTest, ClientDirAloneLoadsTheClientAndItsCompanions) {
 TEST_F(ClientLayoutTest, WithoutItsDataLibraryTheClientCannotStart) {
     const fs::path dir = instant_client("without_data");
     fs::remove(dir / kData);
-    InterfaceRegistry registry(temp_.path() / "servers", OracleClientSettings{dir, {}});
-    Transaction t(registry);
-    t.DBMS = "O73";
-    t.ServerName = "@ORCL";
-    t.LogID = "SCOTT";
-    t.LogPass = "tiger";
-    t.Connect();
-    EXPECT_EQ(t.SQLDBCode, 999);
-    EXPECT_EQ(t.SQLErrText, "Oracle client " + (dir / "libclntsh.so").string() + " cannot start");
+    const auto logon = logon_with_client_dir(dir);
+    EXPECT_EQ(logon.t->SQLDBCode, 999);
+    EXPECT_EQ(logon.t->SQLErrText,
+              "Oracle client " + (dir / "libclntsh.so").string() + " cannot start");
     EXPECT_TRUE(logged("OCIEnvNlsCreate without libociei.so"));
 }
 
