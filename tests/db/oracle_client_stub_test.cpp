@@ -2,71 +2,13 @@
 // (tests/db/oci_stub) loaded through the client directory, as a person's
 // Oracle client is: the logon, the statements, expired and expiring
 // passwords, administrative logons, Cancel and the connect time-out.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <atomic>
-#include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "db/interface_registry.hpp"
-#include "db/transaction.hpp"
-#include "temp_dir.hpp"
+#include "stub_client_fixture.hpp"
 
 namespace nuvra::db::testing {
 namespace {
-
-class StubClientTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ::setenv("NUVRA_OCI_STUB", script_.c_str(), 1);
-        write_script("");
-    }
-    void TearDown() override { ::unsetenv("NUVRA_OCI_STUB"); }
-
-    void write_script(const std::string& extra) {
-        std::ofstream(script_, std::ios::trunc) << "database ORCL\n"
-                                                   "account SCOTT tiger open\n"
-                                                   "account SYS change_on_install open sysdba\n"
-                                                   "account OPER oper_pw open sysoper,sysbackup\n"
-                                                   "account GUARD guard_pw open sysdg,syskm\n"
-                                                   "account / - open sysdba\n"
-                                                << extra;
-    }
-    std::string log() const {
-        std::ifstream in(script_.string() + ".log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool logged(const std::string& line) const {
-        return log().find(line + "\n") != std::string::npos;
-    }
-    std::string script() const {
-        std::ifstream in(script_);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // A transaction filled as the Connect dialog fills it.
-    std::unique_ptr<Transaction> transaction(const std::string& user, const std::string& password,
-                                             const std::string& server = "ORCL") {
-        auto t = std::make_unique<Transaction>(registry_);
-        t->DBMS = "O73";
-        t->ServerName = "@" + server;
-        t->LogID = user;
-        t->LogPass = password;
-        return t;
-    }
-
-    nuvra::test::TempDir temp_{"oci-stub"};
-    std::filesystem::path script_ = temp_.path() / "server.txt";
-    InterfaceRegistry registry_{temp_.path() / "servers",
-                                OracleClientSettings{NUVRA_OCI_STUB_DIR, {}}};
-};
 
 TEST_F(StubClientTest, LogsOnRunsTheStatementsAndLogsOff) {
     write_script(
@@ -141,6 +83,24 @@ TEST_F(StubClientTest, RefusedLogonsCarryTheServersErrorAndFreeTheirHandles) {
         EXPECT_FALSE(t->IsConnected());
         EXPECT_TRUE(log().ends_with("OCIHandleFree ENV\n")) << log();
     }
+}
+
+TEST_F(StubClientTest, AnEnvironmentMadeWithInformationStands) {
+    write_script("environment info\n");
+    auto t = transaction("SCOTT", "tiger");
+    t->Connect();
+    EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    EXPECT_TRUE(t->IsConnected());
+}
+
+TEST_F(StubClientTest, AServersTextKeepsEveryLineItGave) {
+    write_script("help\n");
+    auto t = transaction("SCOTT", "wrong");
+    t->Connect();
+    EXPECT_EQ(t->SQLDBCode, 1017);
+    EXPECT_EQ(t->SQLErrText,
+              "ORA-01017: invalid username/password; logon denied\n"
+              "Help: https://docs.oracle.com/error-help/db/ora-01017/");
 }
 
 TEST_F(StubClientTest, AnExpiredPasswordIsChangedAtLogonAndTheNewOneStands) {
@@ -236,15 +196,6 @@ class BlockedConnect {
     std::thread worker_;
 };
 
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
 TEST_F(StubClientTest, CancelBreaksTheCallUnderWayWithOra01013) {
     struct Case {
         const char* delay;
@@ -270,8 +221,9 @@ TEST_F(StubClientTest, CancelBreaksTheCallUnderWayWithOra01013) {
         EXPECT_EQ(t->SQLErrText, "ORA-01013: user requested cancel of current operation");
         EXPECT_FALSE(t->IsConnected());
         EXPECT_TRUE(logged("OCIBreak"));
+        // The call that heeded the break may end on its own thread just after.
+        EXPECT_TRUE(eventually([&] { return log().ends_with("OCIHandleFree ENV\n"); })) << log();
         EXPECT_TRUE(logged("OCIReset"));
-        EXPECT_TRUE(log().ends_with("OCIHandleFree ENV\n")) << log();
     }
 }
 

@@ -346,6 +346,13 @@ TEST(OciOutcome, StatusesBecomeSqlCodesAndTheServersText) {
         {"wrong password", OCI_ERROR,
          OciDiagnostic{1017, "ORA-01017: invalid username/password; logon denied\n"}, -1, 1017,
          "ORA-01017: invalid username/password; logon denied"},
+        {"a newer server's text with its help line", OCI_ERROR,
+         OciDiagnostic{1017,
+                       "ORA-01017: invalid credential or not authorized; logon denied\n"
+                       "Help: https://docs.oracle.com/error-help/db/ora-01017/\n"},
+         -1, 1017,
+         "ORA-01017: invalid credential or not authorized; logon denied\n"
+         "Help: https://docs.oracle.com/error-help/db/ora-01017/"},
         {"password expired", OCI_ERROR,
          OciDiagnostic{28001, "ORA-28001: the password has expired\n"}, -1, 28001,
          "ORA-28001: the password has expired"},

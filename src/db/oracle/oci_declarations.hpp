@@ -57,15 +57,22 @@ inline constexpr ub4 OCI_ATTR_PASSWORD = 23;
 inline constexpr ub4 OCI_CRED_RDBMS = 1;
 inline constexpr ub4 OCI_CRED_EXT = 2;
 
-// Administrative modes of OCISessionBegin and OCIPasswordChange.
+// Administrative modes of OCISessionBegin.
 inline constexpr ub4 OCI_SYSDBA = 0x2;
 inline constexpr ub4 OCI_SYSOPER = 0x4;
 inline constexpr ub4 OCI_SYSBKP = 0x20000;
 inline constexpr ub4 OCI_SYSDGD = 0x40000;
 inline constexpr ub4 OCI_SYSKMT = 0x80000;
 
-// OCIPasswordChange: make the session as well as change the password.
+// OCIPasswordChange has modes of its own: OCI_AUTH makes the session as well
+// as changing the password, and the administrative privilege is asked for
+// with other bits than OCISessionBegin's.
 inline constexpr ub4 OCI_AUTH = 0x8;
+inline constexpr ub4 OCI_CPW_SYSDBA = 0x10;
+inline constexpr ub4 OCI_CPW_SYSOPER = 0x20;
+inline constexpr ub4 OCI_CPW_SYSBKP = 0x80;
+inline constexpr ub4 OCI_CPW_SYSDGD = 0x100;
+inline constexpr ub4 OCI_CPW_SYSKMT = 0x200;
 
 // Attributes of a statement handle.
 inline constexpr ub4 OCI_ATTR_ROW_COUNT = 9;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "db/interface.hpp"
+#include "db/oracle/oci_connect_attempt.hpp"
 #include "db/oracle/oracle_client_library.hpp"
 
 namespace nuvra::db {
@@ -23,6 +24,8 @@ class OracleClientInterface final : public Interface {
 
     // Logs on with the connect string (without its "@") as the database: a
     // TNS alias, host:port/service or a descriptor. 999 when no client loads.
+    // Cancel and the time-out end the wait at once; a connect still blocked
+    // in the client then ends on its own thread.
     std::expected<std::unique_ptr<Session>, DbError> connect(const ConnectRequest&) override;
 
     const OracleClientSettings& settings() const { return settings_; }
@@ -31,6 +34,8 @@ class OracleClientInterface final : public Interface {
     OracleClientSettings settings_;
     std::optional<std::expected<std::shared_ptr<const OracleClientLibrary>, ClientLoadFailure>>
         loaded_;
+    // Declared last: ended first, while the library is still held here.
+    AbandonedAttempts abandoned_;
 };
 
 }  // namespace nuvra::db

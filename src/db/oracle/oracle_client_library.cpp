@@ -3,6 +3,10 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "db/oracle/elf_needed.hpp"
 
 namespace nuvra::db {
 namespace {
@@ -47,6 +51,83 @@ bool resolve_all(void* handle, oci::Api& api, std::string& why) {
            resolve(handle, "OCIDefineByPos", api.OCIDefineByPos, why) &&
            resolve(handle, "OCIBindByName", api.OCIBindByName, why) &&
            resolve(handle, "OCIAttrGet", api.OCIAttrGet, why);
+}
+
+// The libraries a client in a directory is opened with, before it.
+class Companions {
+  public:
+    // Opens, each by its full path and leaves first, what file needs from
+    // dir (and what those need from there). The loader then finds them by
+    // name when it opens the client, which it would not look for there.
+    void open_needed(const std::filesystem::path& file, const std::filesystem::path& dir,
+                     int depth = 0) {
+        if (depth > 16) return;
+        for (const auto& name : needed_libraries(file)) {
+            if (name.find('/') != std::string::npos || !seen_.insert(name).second) continue;
+            const auto path = dir / name;
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(path, error)) continue;
+            open_needed(path, dir, depth + 1);
+            dlerror();
+            if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL))
+                handles_.push_back(handle);
+            else if (first_failure_.empty())
+                first_failure_ = loader_message(path.string() + ": cannot be opened");
+        }
+    }
+    // Opens the data library (libociei.so, or libociicus.so of Instant
+    // Client Light) from dir: the client opens it later by its bare name,
+    // which the loader then finds already there.
+    void open_data_library(const std::filesystem::path& dir) {
+        for (const char* name : {"libociei.so", "libociicus.so"}) {
+            const auto path = dir / name;
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(path, error)) continue;
+            if (!seen_.insert(name).second) return;
+            open_needed(path, dir);
+            if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL))
+                handles_.push_back(handle);
+            return;
+        }
+    }
+    // The loader's text for the first companion that would not open.
+    const std::string& first_failure() const { return first_failure_; }
+    std::vector<void*> release() { return std::exchange(handles_, {}); }
+    ~Companions() {
+        for (auto it = handles_.rbegin(); it != handles_.rend(); ++it) dlclose(*it);
+    }
+
+  private:
+    std::set<std::string> seen_;
+    std::vector<void*> handles_;
+    std::string first_failure_;
+};
+
+// The directory whose libraries a candidate needs: where the file really is
+// (libclntsh.so may be a link into another directory); none for a bare name.
+std::filesystem::path companion_dir(const std::string& name) {
+    if (name.find('/') == std::string::npos) return {};
+    std::error_code error;
+    const auto real = std::filesystem::canonical(name, error);
+    return error ? std::filesystem::path() : real.parent_path();
+}
+
+// The library the loader could not find, from its text
+// ("[candidate: ]libclntshcore.so.19.1: cannot open shared object file: ..."),
+// when it is another than the candidate itself.
+std::string missing_library(const std::string& candidate, const std::string& text) {
+    const std::string marker = ": cannot open shared object file";
+    const auto at = text.find(marker);
+    if (at == std::string::npos || at == 0) return {};
+    const auto before = text.rfind(": ", at - 1);
+    const auto from = before == std::string::npos ? 0 : before + 2;
+    const std::string name = text.substr(from, at - from);
+    if (name == candidate) return {};
+    // The candidate must be there for a library it needs to be missing.
+    std::error_code error;
+    if (candidate.find('/') != std::string::npos && !std::filesystem::exists(candidate, error))
+        return {};
+    return std::filesystem::path(name).filename().string();
 }
 
 }  // namespace
@@ -99,10 +180,23 @@ OracleClientLibrary::load_first(const std::vector<std::string>& names) {
     ClientLoadFailure failure;
     for (const auto& name : names) {
         failure.tried.push_back(name);
+        Companions companions;
+        const auto dir = companion_dir(name);
+        if (!dir.empty()) companions.open_needed(name, dir);
         dlerror();
         void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            failure.messages.push_back(loader_message(name + ": cannot be opened"));
+            // A companion that would not open says more than the client's
+            // text, which names only the first library it did not find.
+            std::string text = loader_message(name + ": cannot be opened");
+            if (!companions.first_failure().empty()) text = companions.first_failure();
+            if (!text.starts_with(name)) text = name + ": " + text;
+            if (const auto missing = missing_library(name, text);
+                !missing.empty() && failure.needs_library.empty()) {
+                failure.needs_client = name;
+                failure.needs_library = missing;
+            }
+            failure.messages.push_back(text);
             continue;
         }
         oci::Api api;
@@ -112,12 +206,16 @@ OracleClientLibrary::load_first(const std::vector<std::string>& names) {
             oci::sword patch = 0, port_update = 0;
             api.OCIClientVersion(&version.major, &version.minor, &version.update, &patch,
                                  &port_update);
-            if (version.major >= kOldestClientMajor)
+            if (version.major >= kOldestClientMajor) {
+                if (!dir.empty()) companions.open_data_library(dir);
                 return std::unique_ptr<OracleClientLibrary>(
-                    new OracleClientLibrary(handle, name, api, version));
-            why = "Oracle client " + std::to_string(version.major) + "." +
-                  std::to_string(version.minor) + " is older than release " +
-                  std::to_string(kOldestClientMajor);
+                    new OracleClientLibrary(handle, companions.release(), name, api, version));
+            }
+            const std::string release =
+                std::to_string(version.major) + "." + std::to_string(version.minor);
+            why = "Oracle client " + release + " is older than release " +
+                  std::to_string(kOldestClientMajor) + ", the oldest this program supports";
+            if (failure.too_old.empty()) failure.too_old = release;
         } else {
             why = "not an Oracle client (" + why + ")";
         }
@@ -130,6 +228,7 @@ OracleClientLibrary::load_first(const std::vector<std::string>& names) {
 
 OracleClientLibrary::~OracleClientLibrary() {
     if (handle_) dlclose(handle_);
+    for (auto it = companions_.rbegin(); it != companions_.rend(); ++it) dlclose(*it);
 }
 
 }  // namespace nuvra::db

@@ -35,6 +35,12 @@ struct ClientLoadFailure {
     std::vector<std::string>
         messages;         // one per name tried: the loader's text, or why it was refused
     std::string refused;  // the first library that opened but is no usable client
+    // The first client found whose loading failed for a library it needs
+    // (a companion such as libclntshcore.so.19.1, or libaio.so.1), and that library.
+    std::string needs_client;
+    std::string needs_library;
+    // The release of the first client refused as too old ("18.3"), else empty.
+    std::string too_old;
 
     // "tried a, b, c (first: <loader text>[; refused: <why>])"
     std::string summary() const;
@@ -46,13 +52,16 @@ struct ClientVersion {
     int update = 0;
 };
 
-// The oldest client accepted: OCI 8 is the first with the handle-based calls.
-inline constexpr int kOldestClientMajor = 8;
+// The oldest client accepted: 19, the oldest release Oracle still supports,
+// which reads EZConnect's parameters and talks to databases from 11.2 on.
+inline constexpr int kOldestClientMajor = 19;
 
 class OracleClientLibrary {
   public:
     // Tries the candidates in order; the first that opens, offers every entry
-    // point and is new enough wins.
+    // point and is new enough wins. A candidate in a directory gets the
+    // libraries it needs from that directory first, each by its full path, as
+    // Instant Client keeps them beside libclntsh without a run path to them.
     static std::expected<std::unique_ptr<OracleClientLibrary>, ClientLoadFailure> load(
         const OracleClientSettings& settings);
     // Tries exactly these names (what load() does with the candidates).
@@ -68,10 +77,16 @@ class OracleClientLibrary {
     const std::string& path() const { return path_; }
 
   private:
-    OracleClientLibrary(void* handle, std::string path, const oci::Api& api, ClientVersion version)
-        : handle_(handle), path_(std::move(path)), api_(api), version_(version) {}
+    OracleClientLibrary(void* handle, std::vector<void*> companions, std::string path,
+                        const oci::Api& api, ClientVersion version)
+        : handle_(handle),
+          companions_(std::move(companions)),
+          path_(std::move(path)),
+          api_(api),
+          version_(version) {}
 
     void* handle_;
+    std::vector<void*> companions_;  // opened before the client, closed after it
     std::string path_;
     oci::Api api_;
     ClientVersion version_;
