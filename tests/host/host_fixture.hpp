@@ -34,8 +34,9 @@ inline StartupOptions test_options() {
 
 // One started workbench: the globals and the host over a directory.
 struct Workbench {
-    explicit Workbench(const std::filesystem::path& dir) {
-        auto started = startup(g, dir, test_options());
+    explicit Workbench(const std::filesystem::path& dir,
+                       const StartupOptions& options = test_options()) {
+        auto started = startup(g, dir, options);
         EXPECT_TRUE(started.has_value()) << (started ? "" : started.error());
         if (started) report = *started;
     }
