@@ -14,13 +14,6 @@
 namespace nuvra::host::test {
 namespace {
 
-std::string read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
@@ -99,7 +92,7 @@ TEST_F(ForeignIniTest, AFirstStartKeepsEveryStoredLogon) {
         std::filesystem::remove_all(dir / "servers");
         std::ofstream(dir / "nuvra.ini", std::ios::binary) << c.ini;
         Workbench& w = start();
-        const std::string after = read(dir / "nuvra.ini");
+        const std::string after = file_text(dir / "nuvra.ini");
         EXPECT_TRUE(kept(c.ini, after));
         EXPECT_EQ(read_remembered_instances(w.g), c.listed);
         if (c.what == std::string("the demo removed by the person")) {
@@ -109,9 +102,9 @@ TEST_F(ForeignIniTest, AFirstStartKeepsEveryStoredLogon) {
         // Nor does any rewrite of the list lose them: the set-up's, and a
         // logon that remembers another instance's password.
         ASSERT_TRUE(w.host.add_instance({"Added", "added", "", ""}));
-        EXPECT_TRUE(kept(c.ini, read(dir / "nuvra.ini")));
+        EXPECT_TRUE(kept(c.ini, file_text(dir / "nuvra.ini")));
         ASSERT_TRUE(write_remembered_instances(w.g, read_remembered_instances(w.g)).written);
-        EXPECT_TRUE(kept(c.ini, read(dir / "nuvra.ini")));
+        EXPECT_TRUE(kept(c.ini, file_text(dir / "nuvra.ini")));
     }
 }
 
@@ -119,9 +112,9 @@ TEST_F(ForeignIniTest, AStartAfterTheFirstAddsNothing) {
     std::ofstream(dir / "nuvra.ini", std::ios::binary)
         << "[instance]\r\nuser_1=TUNER\r\npasswrd_1=Xq7#pLm2\r\n";
     start();
-    const std::string first = read(dir / "nuvra.ini");
+    const std::string first = file_text(dir / "nuvra.ini");
     Workbench& again = start();
-    EXPECT_EQ(read(dir / "nuvra.ini"), first);
+    EXPECT_EQ(file_text(dir / "nuvra.ini"), first);
     EXPECT_EQ(again.g.g_instance_nbr, 2);
     EXPECT_EQ(again.g.g_user.get(1), "TUNER");
     EXPECT_EQ(again.g.g_passwrd.stored(1), "Xq7#pLm2");

@@ -17,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class HelpCopyTest : public HostFixture {
   protected:
     void install(const std::string& text, int hours_ago) {
@@ -49,7 +42,7 @@ TEST_F(HelpCopyTest, AnUpgradeBringsItsHelpAndAPersonsChangeIsKept) {
     install("[2105]\nConnect\n\nversion one\n", 48);
     Workbench& first = start_installed();
     EXPECT_EQ(first.g.help_file, installed.string());
-    EXPECT_EQ(read(copy), read(installed));
+    EXPECT_EQ(file_text(copy), file_text(installed));
     struct stat st {};
     ASSERT_EQ(::stat(copy.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
@@ -58,7 +51,7 @@ TEST_F(HelpCopyTest, AnUpgradeBringsItsHelpAndAPersonsChangeIsKept) {
     install("[2105]\nConnect\n\nversion two\n", 1);
     Workbench& upgraded = start_installed();
     EXPECT_EQ(upgraded.g.help_file, installed.string());
-    EXPECT_EQ(read(copy), "[2105]\nConnect\n\nversion two\n");
+    EXPECT_EQ(file_text(copy), "[2105]\nConnect\n\nversion two\n");
     upgraded.host.show_help(0, upgraded.g.g_directory_name + kHelpFileName, 1, 2105);
     EXPECT_EQ(upgraded.ui.help_text, "version two");
 
@@ -67,7 +60,7 @@ TEST_F(HelpCopyTest, AnUpgradeBringsItsHelpAndAPersonsChangeIsKept) {
     install("[2105]\nConnect\n\nversion three\n", 0);
     Workbench& changed = start_installed();
     EXPECT_EQ(changed.g.help_file, copy.string());
-    EXPECT_EQ(read(copy), "[2105]\nConnect\n\nmy notes\n");
+    EXPECT_EQ(file_text(copy), "[2105]\nConnect\n\nmy notes\n");
     changed.host.show_help(0, changed.g.g_directory_name + kHelpFileName, 1, 2105);
     EXPECT_EQ(changed.ui.help_text, "my notes");
 }
@@ -79,7 +72,7 @@ TEST_F(HelpCopyTest, WithoutInstalledHelpTheBuiltInTextIsCopiedAndRead) {
         return options;
     }());
     EXPECT_EQ(bench->g.help_file, copy.string());
-    EXPECT_EQ(read(copy), default_help_text());
+    EXPECT_EQ(file_text(copy), default_help_text());
 }
 
 // A copy an older version wrote, with no record of it, may hold the person's
@@ -91,7 +84,7 @@ TEST_F(HelpCopyTest, ACopyWithoutARecordIsThePersonsUnlessItIsWhatIsInstalled) {
     fs::remove(copy.string() + ".written");
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << "[2105]\nConnect\n\nolder\n";
     EXPECT_EQ(start_installed().g.help_file, copy.string());
-    EXPECT_EQ(read(copy), "[2105]\nConnect\n\nolder\n");
+    EXPECT_EQ(file_text(copy), "[2105]\nConnect\n\nolder\n");
 }
 
 }  // namespace

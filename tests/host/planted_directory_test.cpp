@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class PlantedDirectoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,8 +66,8 @@ TEST_F(PlantedDirectoryTest, ADirectoryAnotherUserMadeGetsNoPassword) {
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
     EXPECT_NE(w.services.micro_help.back().find("Not saved: "), std::string::npos)
         << w.services.micro_help.back();
-    EXPECT_EQ(read(wb / "theirs.ini"), "");
-    EXPECT_EQ(read(victim), "the person's own file\n");
+    EXPECT_EQ(file_text(wb / "theirs.ini"), "");
+    EXPECT_EQ(file_text(victim), "the person's own file\n");
     struct stat st {};
     ASSERT_EQ(::stat((wb / "Nuvra3.hlp").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
@@ -134,7 +127,7 @@ TEST_F(PlantedDirectoryTest, AKeyOrIniOfAnotherUserIsNeverGivenAPassword) {
         EXPECT_NE(w.services.micro_help.back().find("Not saved: "), std::string::npos)
             << w.services.micro_help.back();
         EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "instance", "passwrd_1", ""), "");
-        EXPECT_EQ(read(dir / "nuvra.ini").find("v2:"), std::string::npos);
+        EXPECT_EQ(file_text(dir / "nuvra.ini").find("v2:"), std::string::npos);
     }
 }
 

@@ -110,21 +110,14 @@ TEST_F(StartupTest, AnIniFileThatIsTheKeyFileOrAServerIsRefused) {
                                                            {"copy.db", "is a local server"}};
     for (const auto& [name, why] : refused) {
         SCOPED_TRACE(name);
-        const std::string key_before = [&] {
-            std::ifstream in(dir / "nuvra.key", std::ios::binary);
-            return std::string((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        }();
+        const std::string key_before = file_text(dir / "nuvra.key");
         session::Globals g;
         StartupOptions options = test_options();
         options.ini_file = name;
         const auto started = startup(g, dir, options);
         ASSERT_FALSE(started);
         EXPECT_NE(started.error().find(why), std::string::npos) << started.error();
-        std::ifstream in(dir / "nuvra.key", std::ios::binary);
-        EXPECT_EQ(
-            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-            key_before);
+        EXPECT_EQ(file_text(dir / "nuvra.key"), key_before);
     }
     session::Globals g;
     StartupOptions options = test_options();
