@@ -65,7 +65,7 @@ std::string remember_user(logon::w_logon& w, cb_ok_locals& l) {
     else if (unchanged)
         l.scrambled = g.g_passwrd.stored(n);
     else
-        l.scrambled = w.env.host.fn_scramble(password, "VKMP");
+        l.scrambled = w.env.host.fn_scramble(password, g.scramble_code);
     g.g_user.set(n, user);
     g.g_passwrd.set(n, password, l.scrambled);
 
