@@ -1,9 +1,11 @@
 // The second stretch of Connect: describe the new session, remember the logon
 // and switch the host into the connected state.
 #include "connect/stretches.hpp"
+#include "runtime/private_place.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
 #include "session/library_statements.hpp"
+#include "session/remembered_list.hpp"
 
 namespace nuvra::connect {
 namespace {
@@ -25,28 +27,67 @@ double release_number(const std::string& banner) {
     return 7.3;
 }
 
-// Remembers (or forgets) the user ID and password of the chosen instance.
-void remember_user(logon::w_logon& w, cb_ok_locals& l) {
+// Remembers (or forgets) the user ID and password of the chosen instance:
+// only when the logon went where that instance points, and found in the INI
+// file by its name and connect string as the file is now (another workbench
+// may have changed the list since this one read it). Returns why a ticked
+// "Save User ID and Password" was not carried out; empty when it was, or
+// when it was not ticked.
+std::string remember_user(logon::w_logon& w, cb_ok_locals& l) {
     auto& g = w.env.g;
+    const bool save = w.cbx_1.checked();
     const int n = g.g_instance_index;
+    const std::string& name = w.ddlb_instance.text();
     // Only under the entry the list shows: when the remembered instance was not
     // found, n names some other instance whose logon must stay as it is.
-    if (n < 1 || n > g.g_instance_nbr || g.g_instance.get(n) != w.ddlb_instance.text()) return;
-    const std::string user_key = "user_" + runtime::String(n);
-    const std::string password_key = "passwrd_" + runtime::String(n);
-    if (w.cbx_1.checked()) {
-        g.g_user.set(n, w.sle_usrid.text());
-        g.g_passwrd.set(n, w.sle_passwd.text());
-        runtime::SetProfileString(g.ini_path(), "instance", user_key, w.sle_usrid.text());
-        l.scrambled = w.env.host.fn_scramble(w.sle_passwd.text(), g.scramble_code);
-        runtime::SetProfileString(g.ini_path(), "instance", password_key, l.scrambled);
-    } else {
-        g.g_user.set(n, "");
-        g.g_passwrd.set(n, "");
-        runtime::SetProfileString(g.ini_path(), "instance", user_key, "");
+    if (n < 1 || n > g.g_instance_nbr || w.ddlb_instance.selected_index() != n ||
+        g.g_instance.get(n) != name)
+        return !save          ? ""
+               : name.empty() ? "no remembered instance is chosen"
+                              : name + " is not a remembered instance";
+    const std::string connect = g.g_connect.get(n);
+    // A typed connect string leads elsewhere: this logon is not the instance's.
+    if (!session::same_connect(connect, w.sle_server.text()))
+        return save ? "the connect string differs from " + name + "'s" : "";
+
+    const std::string user = save ? w.sle_usrid.text() : std::string();
+    const std::string password = save ? w.sle_passwd.text() : std::string();
+    // Never a password where another user could read or replace it.
+    if (!password.empty())
+        if (auto problem = runtime::private_file_problem(g.ini_path()); !problem.empty())
+            return problem;
+    // The same password is kept as stored: a logon that changes nothing
+    // writes nothing.
+    const bool unchanged = !password.empty() && g.g_user.get(n) == user &&
+                           g.g_passwrd.get(n) == password && !g.g_passwrd.stored(n).empty();
+    if (!save)
         l.scrambled = "";
-        runtime::SetProfileString(g.ini_path(), "instance", password_key, l.scrambled);
-    }
+    else if (unchanged)
+        l.scrambled = g.g_passwrd.stored(n);
+    else
+        l.scrambled = w.env.host.fn_scramble(password, g.scramble_code);
+    g.g_user.set(n, user);
+    g.g_passwrd.set(n, password, l.scrambled);
+
+    bool found = true;
+    // User ID and password go into the file in one write.
+    const auto written = session::edit_stored_list(
+        g.ini_path(),
+        [&](const session::StoredList& now) -> std::optional<std::vector<session::StoredInstance>> {
+            const long at = session::find_stored(now.entries, name, connect, n);
+            found = at > 0;
+            if (!found) return std::nullopt;
+            auto list = now.entries;
+            auto& entry = list[static_cast<std::size_t>(at - 1)];
+            entry.user = user;
+            entry.password = l.scrambled;
+            return list;
+        });
+    if (!save) return "";
+    if (!found) return name + " is no longer in the remembered list";
+    if (!written.written()) return session::list_write_problem(g.ini_path(), written);
+    if (!password.empty() && l.scrambled.empty()) return "the password could not be remembered";
+    return "";
 }
 
 }  // namespace
@@ -76,11 +117,14 @@ bool session_environment(logon::w_logon& w, cb_ok_locals& l) {
     services.SetMicroHelp("Preparing environment...");
     slot.b_connected = true;
     slot.s_userid = w.sle_usrid.text();
-    services.SetMicroHelp(t.Database + " " + t.ServerName + " is now current.");
 
-    runtime::SetProfileString(g.ini_path(), "Logon", "DataBase", w.ddlb_instance.text());
-    runtime::SetProfileString(g.ini_path(), "Logon", "ServerString", w.sle_server.text());
-    remember_user(w, l);
+    const std::string current = t.Database + " " + t.ServerName + " is now current.";
+    services.SetMicroHelp(current);
+
+    runtime::SetProfileStrings(g.ini_path(), {{"Logon", "DataBase", w.ddlb_instance.text()},
+                                              {"Logon", "ServerString", w.sle_server.text()}});
+    if (const std::string why = remember_user(w, l); !why.empty())
+        services.SetMicroHelp(current + " Not saved: " + why + ".");
 
     t.SelectInto(statements::dba_role, {&l.ls_nuvra_hint_dummy, &slot.s_isdba});
     if (slot.s_isdba == "YES") l.lb_dba_user = true;

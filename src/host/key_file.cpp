@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runtime/file_descriptor.hpp"
+#include "runtime/private_place.hpp"
 
 namespace nuvra::host {
 namespace {
@@ -24,7 +25,8 @@ std::expected<void, std::string> create_key(const std::filesystem::path& path) {
     FileKey key;
     randombytes_buf(key.data(), key.size());
     std::string temp = path.string() + ".XXXXXX";
-    const int raw = ::mkstemp(temp.data());
+    // A fresh name (O_EXCL): never a file or link someone put there.
+    const int raw = ::mkostemp(temp.data(), O_CLOEXEC);
     if (raw < 0) return std::unexpected(why("Cannot create", path));
     runtime::FileDescriptor fd(raw);
     ::fchmod(fd.get(), S_IRUSR | S_IWUSR);
@@ -56,6 +58,11 @@ std::expected<FileKey, std::string> load_key(const std::filesystem::path& path) 
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size != static_cast<off_t>(FileKey{}.size()))
         return std::unexpected("The key file " + path.string() + " is not a key file");
+    // Another user's key would let that user read every password put under it.
+    if (st.st_uid != ::geteuid())
+        return std::unexpected("The key file " + path.string() + " belongs to another user (uid " +
+                               std::to_string(st.st_uid) + "): remove it (rm " + path.string() +
+                               ")");
     FileKey key;
     if (::read(fd.get(), key.data(), key.size()) != static_cast<ssize_t>(key.size()))
         return std::unexpected(why("Cannot read", path));
@@ -63,6 +70,9 @@ std::expected<FileKey, std::string> load_key(const std::filesystem::path& path) 
 }
 
 std::expected<FileKey, std::string> load_or_create_key(const std::filesystem::path& path) {
+    // Nothing is encrypted under a key others could read or swap.
+    if (auto problem = runtime::private_file_problem(path); !problem.empty())
+        return std::unexpected(problem);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         if (auto created = create_key(path); !created) return std::unexpected(created.error());

@@ -9,6 +9,7 @@ struct RememberedInstance {
     std::string connect;
     std::string user;      // empty when not remembered
     std::string password;  // plain text in memory; encrypted in the INI file
+    bool operator==(const RememberedInstance&) const = default;
 };
 
 // Why an instance cannot be remembered as it stands, for the person to mend;

@@ -3,10 +3,10 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <array>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "host/key_file.hpp"
 #include "host/scramble.hpp"
@@ -16,86 +16,10 @@
 namespace nuvra::host {
 namespace {
 
-std::string key(const char* prefix, long n) { return prefix + runtime::String(n); }
+using session::StoredInstance;
+using session::StoredList;
 
 std::string key_file(const session::Globals& g) { return g.g_directory_name + "nuvra.key"; }
-
-long count_of(std::string_view text) {
-    const auto count = runtime::Double(text);
-    return count && *count > 0 ? static_cast<long>(std::min(*count, 1e15)) : 0;
-}
-
-// The field and the entry N of a key such as "name_N", N as the list writes
-// it (no sign, no leading zero), as a lookup of that key would find it;
-// nullopt for any other key or an N beyond the entries that are read.
-struct EntryField {
-    int field;  // the index in prefixes
-    long n;
-};
-using Prefixes = std::array<std::string_view, 2>;
-std::optional<EntryField> entry_field(std::string_view key, const Prefixes& prefixes) {
-    std::size_t digits = key.size();
-    while (digits > 0 && key[digits - 1] >= '0' && key[digits - 1] <= '9') --digits;
-    const std::size_t length = key.size() - digits;
-    if (length == 0 || length > 5 || key[digits] == '0') return std::nullopt;
-    long n = 0;
-    for (std::size_t i = digits; i < key.size(); ++i) n = n * 10 + (key[i] - '0');
-    if (n > kMaxRemembered) return std::nullopt;
-    const std::string_view prefix = key.substr(0, digits);
-    for (std::size_t f = 0; f < prefixes.size(); ++f)
-        if (prefix == prefixes[f] || runtime::SameNoCase(prefix, prefixes[f]))
-            return EntryField{static_cast<int>(f), n};
-    return std::nullopt;
-}
-
-// The list as the INI file holds it, a column per field, each password as
-// stored (encrypted). Each section is read in one pass, as thousands of
-// entries come in two sections; where a key is written twice the first
-// counts, as for a lookup.
-struct StoredList {
-    enum Field { name, connect, user, password };
-    std::array<std::vector<std::string>, 4> columns;
-    long listed = 0;  // the count the file gives, read or not
-};
-
-StoredList stored_list(const std::string& ini) {
-    StoredList stored;
-    auto& columns = stored.columns;
-    std::vector<unsigned char> seen;  // per entry, a bit per field already read
-    auto put = [&](long n, int field, std::string_view value) {
-        const auto i = static_cast<std::size_t>(n - 1);
-        if (i >= seen.size()) {
-            for (auto& column : columns) {
-                // Room for every entry that can be read: only what is used is touched.
-                if (seen.empty()) column.reserve(static_cast<std::size_t>(kMaxRemembered));
-                column.resize(i + 1);
-            }
-            seen.resize(i + 1);
-        }
-        if (seen[i] & (1 << field)) return;
-        seen[i] |= static_cast<unsigned char>(1 << field);
-        columns[static_cast<std::size_t>(field)][i].assign(value);
-    };
-    constexpr Prefixes kListed{"name_", "connect_"}, kLogons{"user_", "passwrd_"};
-    std::optional<std::string> count;
-    runtime::ProfileSection(ini, kRememberedSection, [&](std::string_view k, std::string_view v) {
-        if (const auto e = entry_field(k, kListed))
-            put(e->n, StoredList::name + e->field, v);
-        else if (!count && runtime::SameNoCase(k, "count"))
-            count.emplace(v);
-        return true;
-    });
-    stored.listed = count_of(count.value_or("0"));
-    const auto read = static_cast<std::size_t>(std::min(stored.listed, kMaxRemembered));
-    // Nothing past the count is read, so the passwords of dropped entries are not either.
-    runtime::ProfileSection(ini, "instance", [&](std::string_view k, std::string_view v) {
-        if (const auto e = entry_field(k, kLogons); e && static_cast<std::size_t>(e->n) <= read)
-            put(e->n, StoredList::user + e->field, v);
-        return true;
-    });
-    for (auto& column : columns) column.resize(read);
-    return stored;
-}
 
 // Opens stored passwords under the key file; none without one.
 std::shared_ptr<Unscrambler> unscrambler_for(const session::Globals& g) {
@@ -106,47 +30,68 @@ std::shared_ptr<Unscrambler> unscrambler_for(const session::Globals& g) {
     return unscrambler;
 }
 
+// Opens and makes stored passwords, reading the key file once, when first needed.
+class Passwords {
+  public:
+    explicit Passwords(const session::Globals& g) : g_(g) {}
+    ~Passwords() {
+        if (key_ && *key_) sodium_memzero((*key_)->data(), (*key_)->size());
+    }
+    Passwords(const Passwords&) = delete;
+    Passwords& operator=(const Passwords&) = delete;
+
+    std::optional<std::string> open(const std::string& stored) {
+        if (stored.empty()) return std::string();
+        if (!unscrambler_) unscrambler_ = unscrambler_for(g_);
+        return *unscrambler_ ? (**unscrambler_)(stored, g_.scramble_code) : std::nullopt;
+    }
+    // The stored form of a new password; "" (and problem says why) when it
+    // cannot be made.
+    std::string make(const std::string& text) {
+        if (text.empty()) return {};
+        if (!key_) key_ = load_or_create_key(key_file(g_));
+        auto made =
+            *key_ ? scramble(text, g_.scramble_code, **key_) : std::unexpected(key_->error());
+        if (made) return *made;
+        problem = made.error();
+        return {};
+    }
+    std::string problem;
+
+  private:
+    const session::Globals& g_;
+    std::optional<std::shared_ptr<Unscrambler>> unscrambler_;
+    std::optional<std::expected<FileKey, std::string>> key_;
+};
+
 // The host globals now hold count remembered instances.
 void settle_count(session::Globals& g, long count) {
     g.g_instance_nbr = static_cast<int>(count);
     if (g.g_instance_index > g.g_instance_nbr) g.g_instance_index = 0;
 }
 
-}  // namespace
-
-long listed_remembered_instances(const session::Globals& g) {
-    return count_of(runtime::ProfileString(g.ini_path(), kRememberedSection, "count", "0"));
-}
-
-std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
-    StoredList stored = stored_list(g.ini_path());
-    std::vector<RememberedInstance> list(stored.columns[StoredList::name].size());
-    // The key file is read once, at the first password there is.
-    std::optional<std::shared_ptr<Unscrambler>> unscrambler;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        RememberedInstance& r = list[i];
-        r.name = std::move(stored.columns[StoredList::name][i]);
-        r.connect = std::move(stored.columns[StoredList::connect][i]);
-        r.user = std::move(stored.columns[StoredList::user][i]);
-        const std::string& value = stored.columns[StoredList::password][i];
-        if (value.empty()) continue;
-        if (!unscrambler) unscrambler = unscrambler_for(g);
-        r.password = *unscrambler ? (**unscrambler)(value, g.scramble_code).value_or("") : "";
+// The globals from the list as stored, each password opened when first read,
+// as the file held it now.
+void load_stored(session::Globals& g, std::vector<StoredInstance> list) {
+    const long count = static_cast<long>(list.size());
+    std::vector<std::string> names, connects, users, passwords;
+    names.reserve(list.size());
+    connects.reserve(list.size());
+    users.reserve(list.size());
+    passwords.reserve(list.size());
+    for (auto& s : list) {
+        names.push_back(std::move(s.name));
+        connects.push_back(std::move(s.connect));
+        users.push_back(std::move(s.user));
+        passwords.push_back(std::move(s.password));
     }
-    return list;
-}
-
-LoadedInstances load_remembered_instances(session::Globals& g) {
-    StoredList stored = stored_list(g.ini_path());
-    auto& passwords = stored.columns[StoredList::password];
     const bool any = std::ranges::any_of(passwords, [](const auto& p) { return !p.empty(); });
-    const long count = static_cast<long>(passwords.size());
-    g.g_instance = runtime::Array<std::string>(std::move(stored.columns[StoredList::name]));
-    g.g_connect = runtime::Array<std::string>(std::move(stored.columns[StoredList::connect]));
-    g.g_user = runtime::Array<std::string>(std::move(stored.columns[StoredList::user]));
+    g.g_instance = runtime::Array<std::string>(std::move(names));
+    g.g_connect = runtime::Array<std::string>(std::move(connects));
+    g.g_user = runtime::Array<std::string>(std::move(users));
     std::shared_ptr<const session::PasswordArray::Opener> opener;
     if (any) {
-        // Opened as the file held them at start-up; without a key file, none opens.
+        // Without a key file, none opens.
         opener = std::make_shared<const session::PasswordArray::Opener>(
             [unscrambler = unscrambler_for(g), code = g.scramble_code](const std::string& value) {
                 return unscrambler ? (*unscrambler)(value, code).value_or("") : "";
@@ -154,48 +99,176 @@ LoadedInstances load_remembered_instances(session::Globals& g) {
     }
     g.g_passwrd = session::PasswordArray(std::move(passwords), std::move(opener));
     settle_count(g, count);
+}
+
+RememberedWrite result_of(const session::Globals& g, const session::ListWrite& write,
+                          const Passwords& passwords) {
+    RememberedWrite result;
+    result.written = write.written();
+    result.problem = session::list_write_problem(g.ini_path(), write);
+    result.password_problem = passwords.problem;
+    return result;
+}
+
+StoredInstance stored_from(const RememberedInstance& r, Passwords& passwords) {
+    return {r.name, r.connect, r.user, r.user.empty() ? std::string() : passwords.make(r.password)};
+}
+
+// Which entry of base each entry of edited is, or -1 for a new one. Entries
+// of one name and connect string pair first; of the rest, those between the
+// same such pairs pair in order (an entry renamed or moved to another
+// server). An entry of base that no entry of edited is was removed.
+std::vector<long> origins(const std::vector<RememberedInstance>& base,
+                          const std::vector<RememberedInstance>& edited) {
+    std::map<std::pair<std::string, std::string>, std::deque<long>> by_identity;
+    for (long b = 0; b < static_cast<long>(base.size()); ++b)
+        by_identity[{base[b].name, base[b].connect}].push_back(b);
+    std::vector<long> origin(edited.size(), -1);
+    std::vector<bool> paired(base.size(), false);
+    for (std::size_t e = 0; e < edited.size(); ++e) {
+        auto& queue = by_identity[{edited[e].name, edited[e].connect}];
+        if (queue.empty()) continue;
+        origin[e] = queue.front();
+        paired[static_cast<std::size_t>(queue.front())] = true;
+        queue.pop_front();
+    }
+    // The rest, by the number of pairs before them.
+    std::map<long, std::deque<long>> unpaired_base;
+    long pairs_before = 0;
+    for (std::size_t b = 0; b < base.size(); ++b) {
+        if (paired[b])
+            ++pairs_before;
+        else
+            unpaired_base[pairs_before].push_back(static_cast<long>(b));
+    }
+    pairs_before = 0;
+    for (std::size_t e = 0; e < edited.size(); ++e) {
+        if (origin[e] >= 0) {
+            ++pairs_before;
+            continue;
+        }
+        auto& queue = unpaired_base[pairs_before];
+        if (queue.empty()) continue;
+        origin[e] = queue.front();
+        queue.pop_front();
+    }
+    return origin;
+}
+
+}  // namespace
+
+long listed_remembered_instances(const session::Globals& g) {
+    return session::read_stored_list(g.ini_path()).listed;
+}
+
+std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
+    StoredList stored = session::read_stored_list(g.ini_path());
+    std::vector<RememberedInstance> list;
+    list.reserve(stored.entries.size());
+    Passwords passwords(g);
+    for (auto& s : stored.entries)
+        list.push_back({std::move(s.name), std::move(s.connect), std::move(s.user),
+                        passwords.open(s.password).value_or("")});
+    return list;
+}
+
+LoadedInstances load_remembered_instances(session::Globals& g) {
+    StoredList stored = session::read_stored_list(g.ini_path());
+    const bool any = std::ranges::any_of(
+        stored.entries, [](const StoredInstance& s) { return !s.password.empty(); });
+    load_stored(g, std::move(stored.entries));
     return {stored.listed, any};
 }
 
 RememberedWrite write_remembered_instances(const session::Globals& g,
                                            const std::vector<RememberedInstance>& list) {
-    RememberedWrite result;
-    const std::string ini = g.ini_path();
-    const long old_count = listed_remembered_instances(g);
-    std::vector<runtime::ProfileEntry> entries;
-    auto set = [&](const char* section, const std::string& k, const std::string& v) {
-        entries.push_back({section, k, v});
-    };
-    // The key file is read (or made) once, at the first password there is.
-    std::optional<std::expected<FileKey, std::string>> file_key;
-    long i = 0;
-    for (const auto& r : list) {
-        ++i;
-        set(kRememberedSection, key("name_", i), r.name);
-        set(kRememberedSection, key("connect_", i), r.connect);
-        set("instance", key("user_", i), r.user);
-        std::string stored;
-        if (!r.user.empty() && !r.password.empty()) {
-            if (!file_key) file_key = load_or_create_key(key_file(g));
-            auto scrambled = *file_key ? scramble(r.password, g.scramble_code, **file_key)
-                                       : std::unexpected(file_key->error());
-            if (scrambled)
-                stored = *scrambled;
-            else
-                result.password_problem = scrambled.error();
+    Passwords passwords(g);
+    const auto written = session::edit_stored_list(g.ini_path(), [&](const StoredList& now) {
+        std::vector<StoredInstance> after;
+        after.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const RememberedInstance& r = list[i];
+            const long at =
+                session::find_stored(now.entries, r.name, r.connect, static_cast<long>(i + 1));
+            const StoredInstance* old =
+                at ? &now.entries[static_cast<std::size_t>(at - 1)] : nullptr;
+            StoredInstance s{r.name, r.connect, r.user, {}};
+            if (old && !old->password.empty()) {
+                const auto opened = passwords.open(old->password);
+                const bool same = !r.user.empty() && opened == r.password;
+                const bool unreadable = !opened && r.password.empty() && old->user == r.user;
+                if (same || unreadable) s.password = old->password;
+            }
+            if (s.password.empty() && !r.user.empty()) s.password = passwords.make(r.password);
+            after.push_back(std::move(s));
         }
-        set("instance", key("passwrd_", i), stored);
-    }
-    if (file_key && *file_key) sodium_memzero((*file_key)->data(), (*file_key)->size());
-    for (long j = i + 1; j <= std::min(old_count, kMaxRemembered); ++j) {
-        set(kRememberedSection, key("name_", j), "");
-        set(kRememberedSection, key("connect_", j), "");
-        set("instance", key("user_", j), "");
-        set("instance", key("passwrd_", j), "");
-    }
-    set(kRememberedSection, "count", runtime::String(i));
-    // One replacement of the file: a list of thousands is not written thousands of times.
-    result.written = runtime::SetProfileStrings(ini, entries) == 1;
+        return std::optional(std::move(after));
+    });
+    return result_of(g, written, passwords);
+}
+
+RememberedWrite merge_remembered_instances(session::Globals& g,
+                                           const std::vector<RememberedInstance>& base,
+                                           const std::vector<RememberedInstance>& edited) {
+    const std::vector<long> origin = origins(base, edited);
+    Passwords passwords(g);
+    std::vector<StoredInstance> written_list;
+    const auto written = session::edit_stored_list(g.ini_path(), [&](const StoredList& now) {
+        // The file's entries by name and connect string.
+        std::map<std::pair<std::string, std::string>, std::deque<std::size_t>> positions;
+        for (std::size_t i = 0; i < now.entries.size(); ++i)
+            positions[{now.entries[i].name, now.entries[i].connect}].push_back(i);
+        std::vector<bool> taken(now.entries.size(), false);
+        auto take = [&](const RememberedInstance& r) -> std::optional<std::size_t> {
+            auto& queue = positions[{r.name, r.connect}];
+            if (queue.empty()) return std::nullopt;
+            const std::size_t at = queue.front();
+            queue.pop_front();
+            taken[at] = true;
+            return at;
+        };
+        std::vector<bool> kept(base.size(), false);
+        for (const long b : origin)
+            if (b >= 0) kept[static_cast<std::size_t>(b)] = true;
+        // What the person removed goes, as found in the file now.
+        for (std::size_t b = 0; b < base.size(); ++b)
+            if (!kept[b]) take(base[b]);
+
+        std::vector<StoredInstance> after;
+        after.reserve(now.entries.size() + edited.size());
+        for (std::size_t e = 0; e < edited.size(); ++e) {
+            const RememberedInstance& r = edited[e];
+            if (origin[e] < 0) {
+                after.push_back(stored_from(r, passwords));
+                continue;
+            }
+            const RememberedInstance& b = base[static_cast<std::size_t>(origin[e])];
+            const auto at = take(b);
+            if (!at) {
+                // Removed by another workbench meanwhile: only the person's change comes back.
+                if (!(r == b)) after.push_back(stored_from(r, passwords));
+                continue;
+            }
+            // Only what the person changed: the rest stays as the file has it now.
+            StoredInstance s = now.entries[*at];
+            s.name = r.name;
+            s.connect = r.connect;
+            if (r.user != b.user) s.user = r.user;
+            if (r.password != b.password) s.password = passwords.make(r.password);
+            after.push_back(std::move(s));
+        }
+        // Entries another workbench added meanwhile stay, after the person's.
+        for (std::size_t i = 0; i < now.entries.size(); ++i)
+            if (!taken[i]) after.push_back(now.entries[i]);
+        // What lies past the list keeps its place: a longer list goes around it.
+        if (!now.beyond.empty() && after.size() > now.entries.size())
+            after.insert(after.begin() + static_cast<long>(now.entries.size()), now.beyond.begin(),
+                         now.beyond.end());
+        written_list = after;
+        return std::optional(std::move(after));
+    });
+    const RememberedWrite result = result_of(g, written, passwords);
+    if (result.written) load_stored(g, std::move(written_list));
     return result;
 }
 

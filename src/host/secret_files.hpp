@@ -1,7 +1,9 @@
 #pragma once
 // Files that guard secrets (the key file, an INI file holding encrypted
 // passwords) must be readable by their owner only. As ssh does with private
-// keys, a looser file is named once and tightened when this process owns it.
+// keys, a looser file is named once and tightened when this process owns it;
+// a directory, file or link that another user controls is named at every
+// start, and no password is kept there.
 #include <filesystem>
 #include <string>
 #include <vector>

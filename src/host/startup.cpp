@@ -6,52 +6,66 @@
 #include "db/interface_registry.hpp"
 #include "db/local/local_server_file.hpp"
 #include "host/demo_server.hpp"
-#include "host/help_file.hpp"
+#include "host/help_copy.hpp"
 #include "host/remembered_instances.hpp"
 #include "host/secret_files.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
+#include "session/remembered_list.hpp"
 
 namespace nuvra::host {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Writes the help file beside the INI file when it is missing; a failure only
-// means help will say the file is missing.
-void ensure_help_file(const fs::path& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) return;
-    const fs::path temp = path.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << default_help_text();
-        if (!out.flush()) {
-            fs::remove(temp, ec);
-            return;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-}
-
 // The remembered instance of the demo, offered by a first Connect dialog
-// unless a logon is remembered already. Idempotent: a start that was
-// interrupted half-way through may have written part of it.
-void register_demo(session::Globals& g, const std::string& ini) {
-    auto list = read_remembered_instances(g);
-    const bool listed = std::ranges::any_of(
-        list, [](const RememberedInstance& r) { return r.connect == kDemoServer; });
-    if (!listed) {
-        list.push_back({"Demo", kDemoServer, "", ""});
-        write_remembered_instances(g, list);
-    }
+// unless a logon is remembered already. It adds its own keys and touches no
+// other entry: a list that names the demo already (by its connect string, or
+// an entry called "Demo") gets nothing, and the demo goes after every entry
+// the file holds, listed or not, so that a logon another workbench stored
+// (such as a Windows one's "instance" keys) is never taken over. Idempotent:
+// a start that was interrupted half-way through may have written part of it.
+void register_demo(const std::string& ini) {
+    session::edit_stored_list(
+        ini,
+        [](const session::StoredList& now) -> std::optional<std::vector<session::StoredInstance>> {
+            const bool listed = std::ranges::any_of(now.entries, [](const auto& s) {
+                return session::same_connect(s.connect, kDemoServer) ||
+                       runtime::SameNoCase(runtime::Trim(s.name), "Demo");
+            });
+            if (listed) return std::nullopt;
+            std::vector<session::StoredInstance> list = now.entries;
+            list.insert(list.end(), now.beyond.begin(), now.beyond.end());
+            list.push_back({"Demo", kDemoServer, "", ""});
+            return list;
+        });
     const std::string last = runtime::ProfileString(ini, "Logon", "Database", "None");
     if (last == "None" || last.empty()) {
         runtime::SetProfileString(ini, "Logon", "Database", "Demo");
         runtime::SetProfileString(ini, "Logon", "ServerString", kDemoServer);
     }
     runtime::SetProfileString(ini, kDemoSection, "created", "1");
+}
+
+// Why path cannot be the INI file: it is the key file, or a local server's
+// file or directory. Decided by the files themselves, not their names.
+std::string not_an_ini_file(const fs::path& ini, const runtime::WorkbenchDirs& dirs) {
+    std::error_code ec;
+    const fs::path key = dirs.config / "nuvra.key";
+    if (ini.lexically_normal() == key.lexically_normal() || fs::equivalent(ini, key, ec))
+        return "The INI file " + ini.string() +
+               " would be the key file of the remembered passwords; choose another name (--ini).";
+    if (fs::equivalent(ini, dirs.servers, ec) ||
+        fs::equivalent(ini.parent_path(), dirs.servers, ec))
+        return "The INI file " + ini.string() +
+               " would lie among the local servers; choose another name (--ini).";
+    std::ifstream in(ini, std::ios::binary);
+    char header[16] = {};
+    if (in.read(header, sizeof header) &&
+        std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16))
+        return "The file " + ini.string() +
+               " is a local server, not an INI file; choose another name (--ini).";
+    return {};
 }
 
 }  // namespace
@@ -79,6 +93,8 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
     g.gs_product_status = "";
 
     const std::string ini = g.ini_path();
+    if (auto problem = not_an_ini_file(ini, dirs); !problem.empty())
+        return std::unexpected(problem);
     if (!runtime::FileExists(ini)) {
         if (!runtime::CreateEmptyFile(ini))
             return std::unexpected("The INI file " + ini + " cannot be created.");
@@ -113,7 +129,7 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
                                        runtime::String(options.base_version, g.decimal_separator),
                                        options.hash_strength);
         if (made) {
-            register_demo(g, ini);
+            register_demo(ini);
             report.demo_created = true;
         } else {
             report.demo_problem = made.error();
@@ -126,7 +142,8 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
         report.notices.push_back("the INI file lists " + std::to_string(loaded.listed) +
                                  " remembered instances; only the first " +
                                  std::to_string(kMaxRemembered) + " are read");
-    ensure_help_file(dirs.data / kHelpFileName);
+    // A failure only means help will say the file is missing.
+    g.help_file = settle_help_file(dirs.data, options.installed_help).string();
     return report;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/local/password_hash.hpp"
+#include "host/help_copy.hpp"
 #include "nuvra_version.hpp"
 #include "runtime/workbench_dirs.hpp"
 #include "session/globals.hpp"
@@ -18,6 +19,8 @@ struct StartupOptions {
     double client_version = kVersionNumber;
     double base_version = 3.0;  // of the objects installed on the demo server
     db::HashStrength hash_strength = db::HashStrength::interactive;  // demo accounts
+    // The help installed with the program; empty: the built-in text.
+    std::filesystem::path installed_help = installed_help_file();
 };
 
 struct StartupReport {
@@ -27,7 +30,8 @@ struct StartupReport {
 };
 
 // Fills the globals from the directories. Fails (with a reason) only when the
-// settings directory or the INI file cannot be used at all.
+// settings directory or the INI file cannot be used at all, or the INI file
+// named is the key file or a local server's.
 std::expected<StartupReport, std::string> startup(session::Globals& g,
                                                   const runtime::WorkbenchDirs& dirs,
                                                   const StartupOptions& options = {});

@@ -73,7 +73,11 @@ void WorkbenchHost::show_help(long owner, const std::string& named, int command,
     const std::string title = g_.g_product_name + " Help";
     std::string file = named;
     std::error_code ec;
-    if (!settings_.help_directory.empty() && !std::filesystem::exists(file, ec)) {
+    // The library names the file by its name in the settings directory; the
+    // one to read is where start-up found it.
+    if (!g_.help_file.empty() && std::filesystem::path(named).filename() == kHelpFileName)
+        file = g_.help_file;
+    else if (!settings_.help_directory.empty() && !std::filesystem::exists(file, ec)) {
         const auto found = settings_.help_directory / std::filesystem::path(named).filename();
         if (std::filesystem::exists(found, ec)) file = found.string();
     }

@@ -53,10 +53,13 @@ class WorkbenchHost : public session::HostOps {
     int disconnect_current();
     void disconnect_all();
 
-    // The instance set-up: replaces the remembered list (INI file and globals).
-    // False, with a message, for an entry without a name or when the INI file
-    // cannot be written.
+    // The instance set-up: the remembered list (INI file and globals) becomes
+    // list, as an edit of base (by default the list the globals hold) applied
+    // to the file as it is now. False, with a message, for a changed entry
+    // without a name or when the INI file cannot be written.
     bool save_instances(const std::vector<RememberedInstance>& list);
+    bool save_instances(const std::vector<RememberedInstance>& base,
+                        const std::vector<RememberedInstance>& list);
     bool add_instance(const RememberedInstance& instance);
     bool update_instance(int position, const RememberedInstance& instance);
     bool remove_instance(int position);

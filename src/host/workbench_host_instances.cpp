@@ -1,4 +1,7 @@
 // The set-up of remembered instances behind the File menu's Instance entry.
+#include <algorithm>
+#include <memory>
+
 #include "host/remembered_instances.hpp"
 #include "host/scramble.hpp"
 #include "host/workbench_host.hpp"
@@ -20,38 +23,53 @@ std::string instance_problem(const RememberedInstance& instance) {
 }
 
 void WorkbenchHost::m_instance_clicked() {
-    ui_.edit_instances(from_globals(g_), [this](const std::vector<RememberedInstance>& edited) {
-        return save_instances(edited);
+    // The edit is applied to the list as it is when saved, which another
+    // workbench may have changed since it was shown.
+    auto shown = std::make_shared<const std::vector<RememberedInstance>>(from_globals(g_));
+    ui_.edit_instances(*shown, [this, shown](const std::vector<RememberedInstance>& edited) {
+        return save_instances(*shown, edited);
     });
 }
 
 bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& list) {
+    return save_instances(from_globals(g_), list);
+}
+
+bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& base,
+                                   const std::vector<RememberedInstance>& list) {
     const std::string title = g_.g_product_name + " Instance Setup";
     for (const auto& r : list) {
+        // An entry the person left as it was is not judged again.
+        if (std::ranges::find(base, r) != base.end()) continue;
         if (const std::string problem = instance_problem(r); !problem.empty()) {
             services_.MessageBox(title, problem, runtime::Icon::Exclamation, runtime::Buttons::OK,
                                  1);
             return false;
         }
     }
-    const RememberedWrite written = write_remembered_instances(g_, list);
+    // The instance chosen last stays chosen wherever the edit moved it.
+    const std::string chosen = g_.g_instance.get(g_.g_instance_index);
+    const std::string chosen_connect = g_.g_connect.get(g_.g_instance_index);
+    const RememberedWrite written = merge_remembered_instances(g_, base, list);
     if (!written.written) {
-        services_.MessageBox(title, "The instances could not be saved in " + g_.ini_path() + ".",
-                             runtime::Icon::StopSign, runtime::Buttons::OK, 1);
+        services_.MessageBox(
+            title,
+            "The instances could not be saved in " + g_.ini_path() + ": " + written.problem + ".",
+            runtime::Icon::StopSign, runtime::Buttons::OK, 1);
         return false;
     }
     if (!written.password_problem.empty())
         services_.MessageBox(title, password_not_remembered(written.password_problem),
                              runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
-    // The instance chosen last stays chosen wherever the edit moved it.
-    const std::string chosen = g_.g_instance.get(g_.g_instance_index);
-    load_into_globals(g_, list);
     g_.gb_instance_list_changed = true;
     g_.g_instance_index = 0;
-    for (std::size_t i = 0; i < list.size() && !chosen.empty(); ++i) {
-        if (list[i].name == chosen) {
-            g_.g_instance_index = static_cast<int>(i) + 1;
-            break;
+    for (int pass = 0; pass < 2 && !chosen.empty() && g_.g_instance_index == 0; ++pass) {
+        for (int i = 1; i <= g_.g_instance_nbr; ++i) {
+            if (g_.g_instance.get(i) == chosen &&
+                (pass == 1 || g_.g_connect.get(i) == chosen_connect)) {
+                g_.g_instance_index = i;
+                break;
+            }
         }
     }
     return true;

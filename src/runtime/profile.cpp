@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -133,14 +135,16 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// A link is followed, so the file it names is the one replaced.
-std::string target_of(const std::string& path) {
+// A link is followed, so the file it names is the one replaced; but only a
+// link of this user's or root's: another user's link may lead anywhere,
+// a file of this user's included. nullopt for such a link.
+std::optional<std::string> target_of(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return std::nullopt;
     std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec) return resolved.string();
-    }
-    return path;
+    auto resolved = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : resolved.string();
 }
 
 // Made read-only by a person: no write bit at all, or none this process has.
@@ -151,17 +155,20 @@ bool is_read_only(const std::string& file, const struct stat& st) {
 // Writes text to a temporary file beside file and renames it over file, so a
 // reader sees either the old file or the new one, never part of one. The new
 // file keeps the old one's mode, owner and group (the latter two where this
-// process may set them). Returns the new file's state.
+// process may set them), unless it is to be its owner's only. Returns the new
+// file's state.
 std::optional<struct stat> replace_file(const std::string& file, const ProfileText& text,
-                                        const struct stat& old) {
+                                        const struct stat& old, bool owner_only) {
     std::string temp = ProfileTempTemplate(file);
-    FileDescriptor fd(::mkstemp(temp.data()));  // created 0600
+    // A fresh name, made here (O_EXCL): never a file or link someone put there.
+    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));  // created 0600
     if (fd.get() < 0) return std::nullopt;
 
-    const bool owned = old.st_uid == ::geteuid() && old.st_gid == ::getegid();
+    const bool owned = owner_only || (old.st_uid == ::geteuid() && old.st_gid == ::getegid());
+    const mode_t mode = owner_only ? S_IRUSR | S_IWUSR : old.st_mode & 07777;
     struct stat now {};
     const bool written =
-        ::fchmod(fd.get(), old.st_mode & 07777) == 0 &&
+        ::fchmod(fd.get(), mode) == 0 &&
         (owned || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0 || errno == EPERM) &&
         text.write([&](std::string_view bytes) { return write_all(fd.get(), bytes); }) &&
         ::fsync(fd.get()) == 0;
@@ -178,23 +185,43 @@ std::optional<struct stat> replace_file(const std::string& file, const ProfileTe
     return now;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Takes the lock on fd, waiting until deadline for another writer to let go.
+bool lock_until(int fd, Clock::time_point deadline) {
+    for (auto pause = std::chrono::milliseconds(1);;
+         pause = std::min(pause * 2, decltype(pause)(50))) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        const auto now = Clock::now();
+        if (now >= deadline) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    }
+}
+
 // Opens file (creating it empty when missing) and locks it. Writers replace
 // the file, so a lock taken on a file that was replaced meanwhile is given up
 // and taken again on the new one. Fills st with the locked file's state.
-std::optional<FileDescriptor> open_locked(const std::string& file, struct stat& st) {
+struct Locked {
+    std::optional<FileDescriptor> fd;
+    bool timed_out = false;
+};
+Locked open_locked(const std::string& file, struct stat& st, std::chrono::milliseconds wait) {
+    const auto deadline = Clock::now() + wait;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
-        if (fd.get() < 0) return std::nullopt;
-        int locked;
-        do locked = ::flock(fd.get(), LOCK_EX);
-        while (locked != 0 && errno == EINTR);
+        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (fd.get() < 0) return {};
+        if (!lock_until(fd.get(), deadline)) return {std::nullopt, errno == EWOULDBLOCK};
         struct stat named {};
-        if (locked != 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
         if (::stat(file.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
             named.st_ino == st.st_ino)
-            return std::optional<FileDescriptor>(std::in_place, fd.release());
+            return {std::optional<FileDescriptor>(std::in_place, fd.release())};
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -247,28 +274,42 @@ int SetProfileString(const std::string& path, const std::string& section, const 
 int SetProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
     for (const auto& e : entries)
         if (!ProfileText::acceptable(e.section, e.key, e.value)) return -1;
+    const auto written = EditProfile(path, [&](const ProfileText&, bool&) { return entries; });
+    return written == ProfileWrite::written || written == ProfileWrite::unchanged ? 1 : -1;
+}
+
+ProfileWrite EditProfile(const std::string& path, const ProfileEdit& edit,
+                         const ProfileWriteOptions& options) {
     KeptProfiles& kept = kept_profiles();
     std::lock_guard guard(kept.mutex);
-    const std::string file = target_of(path);
+    const auto target = target_of(path);
+    if (!target) return ProfileWrite::refused;
+    const std::string& file = *target;
     struct stat st {};
-    const auto fd = open_locked(file, st);
-    if (!fd || is_read_only(file, st)) return -1;
-    const auto text = text_of(kept, path, fd->get(), st);
-    if (!text) return -1;
+    const auto locked = open_locked(file, st, options.lock_wait);
+    if (!locked.fd) return locked.timed_out ? ProfileWrite::locked : ProfileWrite::failed;
+    if (is_read_only(file, st)) return ProfileWrite::refused;
+    const auto text = text_of(kept, path, locked.fd->get(), st);
+    if (!text) return ProfileWrite::failed;
+    bool owner_only = false;
+    const std::vector<ProfileEntry> entries = edit(*text, owner_only);
     std::vector<ProfileText::Setting> settings;
     settings.reserve(entries.size());
-    for (const auto& e : entries) settings.push_back({e.section, e.key, e.value});
-    const auto edit = text->set(settings);
-    if (edit == ProfileText::Edit::refused) return -1;  // nothing was changed
-    if (edit == ProfileText::Edit::unchanged) return 1;
+    for (const auto& e : entries) {
+        if (!ProfileText::acceptable(e.section, e.key, e.value)) return ProfileWrite::refused;
+        settings.push_back({e.section, e.key, e.value});
+    }
+    const auto changed = text->set(settings);
+    if (changed == ProfileText::Edit::refused) return ProfileWrite::refused;  // nothing changed
+    if (changed == ProfileText::Edit::unchanged) return ProfileWrite::unchanged;
     RemoveProfileLeftovers(file);
-    const auto now = replace_file(file, *text, st);
+    const auto now = replace_file(file, *text, st, owner_only);
     if (!now) {
         kept.forget(path);  // holds the write that did not happen
-        return -1;
+        return ProfileWrite::failed;
     }
     kept.keep(path, identity_of(*now), text);
-    return 1;
+    return ProfileWrite::written;
 }
 
 }  // namespace nuvra::runtime

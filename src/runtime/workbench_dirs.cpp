@@ -1,6 +1,11 @@
 #include "runtime/workbench_dirs.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace nuvra::runtime {
 namespace {
@@ -16,14 +21,30 @@ fs::path base(const Environment& env, const char* variable, const fs::path& home
     return home / fallback;
 }
 
+// Makes dir and each missing directory above it 0700, whatever the umask
+// says; a directory that is there is left as it is.
 std::expected<void, std::string> make_directory(const fs::path& dir) {
     std::error_code ec;
     if (fs::is_directory(dir, ec)) return {};
-    if (fs::create_directories(dir, ec))
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    std::vector<fs::path> missing;
+    for (fs::path d = dir; !d.empty() && !fs::exists(fs::symlink_status(d, ec));
+         d = d.parent_path()) {
+        missing.push_back(d);
+        if (d == d.parent_path()) break;
+    }
+    int error = 0;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), S_IRWXU) == 0) {
+            // Made here: the umask may have taken the owner's own bits away.
+            ::chmod(it->c_str(), S_IRWXU);
+        } else if (errno != EEXIST) {
+            error = errno;
+            break;
+        }
+    }
     if (!fs::is_directory(dir, ec))
         return std::unexpected("the directory " + dir.string() + " cannot be made" +
-                               (ec ? ": " + ec.message() : ""));
+                               (error ? std::string(": ") + std::strerror(error) : ""));
     return {};
 }
 

@@ -46,6 +46,9 @@ struct Globals {
     // Platform settings.
     char decimal_separator = '.';        // "," acts as a machine with a decimal comma
     std::string scramble_code = "VKMP";  // the label the remembered password is scrambled under
+    // The help file help reads: the installed one, or the person's own copy.
+    // Empty: the file the library names.
+    std::string help_file;
 
     // The database interfaces new transactions connect through.
     std::shared_ptr<db::InterfaceRegistry> db_interfaces;

@@ -3,7 +3,8 @@
 // like every host array, read as plain text. The passwords remembered in the
 // INI file are kept as stored there and each is opened when it is first read:
 // a start with thousands of remembered instances opens the one the dialog
-// shows, not all of them.
+// shows, not all of them. The stored form stays known beside the plain text,
+// so that a password remembered again unchanged is written as it was.
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -25,12 +26,17 @@ class PasswordArray {
     long UpperBound() const { return static_cast<long>(texts_.size()); }
     // The plain text at index; "" outside 1..UpperBound.
     std::string get(long index) const;
-    // Writing past the end extends the array with empty passwords. Index must be >= 1.
-    void set(long index, std::string password);
+    // The password at index as the INI file stores it; "" when that is not
+    // known (a password typed and not stored, or none).
+    const std::string& stored(long index) const;
+    // Writing past the end extends the array with empty passwords. Index must
+    // be >= 1. The stored form is what the INI file now holds for it, if known.
+    void set(long index, std::string password, std::string stored_form = {});
 
   private:
     mutable std::vector<std::string> texts_;
-    mutable std::vector<bool> unopened_;  // texts_ still as stored
+    mutable std::vector<bool> unopened_;       // texts_ still as stored
+    mutable std::vector<std::string> stored_;  // the stored form once texts_ is opened
     std::shared_ptr<const Opener> opener_;
 };
 

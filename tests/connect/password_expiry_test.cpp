@@ -17,11 +17,17 @@ class PasswordExpiryTest : public ConnectFixture {
             dialog.cb_ok_clicked();
         });
     }
-    // Chooses remembered instance 1 ("ORCL") and asks to remember the logon.
+    // Chooses remembered instance 1 ("ORCL", listed in the INI file as the
+    // host lists it) and asks to remember the logon.
     void remember_instance() {
         g.g_instance_nbr = 1;
         g.g_instance.set(1, "ORCL");
         g.g_connect.set(1, "orcl");
+        ASSERT_EQ(runtime::SetProfileStrings(g.ini_path(),
+                                             {{"Remembered Instances", "count", "1"},
+                                              {"Remembered Instances", "name_1", "ORCL"},
+                                              {"Remembered Instances", "connect_1", "orcl"}}),
+                  1);
         open_window();
         window->ddlb_instance.SelectItem(1);
         window->ddlb_instance_selectionchanged(1);

@@ -23,6 +23,20 @@ class SessionEnvironmentTest : public ConnectFixture {
         std::filesystem::remove_all(dir / "servers");
         make_server(options);
     }
+    // The remembered list, as the host keeps it in the INI file, from the
+    // globals; no instance used last, as in a file the dialog makes.
+    void list_in_ini() {
+        std::vector<runtime::ProfileEntry> entries{
+            {"Logon", "Database", ""},
+            {"Remembered Instances", "count", std::to_string(g.g_instance_nbr)}};
+        for (int n = 1; n <= g.g_instance_nbr; ++n) {
+            entries.push_back(
+                {"Remembered Instances", "name_" + std::to_string(n), g.g_instance.get(n)});
+            entries.push_back(
+                {"Remembered Instances", "connect_" + std::to_string(n), g.g_connect.get(n)});
+        }
+        ASSERT_EQ(runtime::SetProfileStrings(g.ini_path(), entries), 1);
+    }
     cb_ok_locals locals;
 };
 
@@ -113,8 +127,10 @@ TEST_F(SessionEnvironmentTest, RemembersTheLogonInTheIniFile) {
         g.g_connection_array = {};
         g.g_instance_nbr = 3;
         g.g_instance = {"a", "b", "Test"};
+        g.g_connect = {"a", "b", "orcl"};
         g.g_user = {"a", "b", "old user"};
         g.g_passwrd = {"a", "b", "old password"};
+        list_in_ini();
         open_window();
         g.g_instance_index = 3;
         window->ddlb_instance.SelectItem(3);
@@ -128,6 +144,49 @@ TEST_F(SessionEnvironmentTest, RemembersTheLogonInTheIniFile) {
         EXPECT_EQ(g.g_passwrd.get(3), c.g_passwrd_3) << "the host's array keeps the plain text";
     }
     EXPECT_TRUE(host.called("fn_scramble VKMP"));
+}
+
+// The remembered user goes to the instance only when the logon went where
+// the instance points; otherwise the status line says why nothing was saved.
+TEST_F(SessionEnvironmentTest, ATypedConnectStringIsNotFiledUnderTheShownInstance) {
+    g.g_instance_nbr = 1;
+    g.g_instance = {"Test"};
+    g.g_connect = {"elsewhere"};
+    g.g_user = {"old user"};
+    g.g_passwrd = {"old password"};
+    list_in_ini();
+    open_window().cbx_1.set_checked(true);
+    ASSERT_EQ(window->ddlb_instance.selected_index(), 1);
+    ASSERT_TRUE(describe());
+    EXPECT_EQ(services.micro_help.back(),
+              "Test @orcl is now current. Not saved: the connect string differs from Test's.");
+    EXPECT_EQ(ini("instance", "user_1"), "<missing>");
+    EXPECT_EQ(ini("instance", "passwrd_1"), "<missing>");
+    EXPECT_EQ(g.g_user.get(1), "old user");
+    EXPECT_EQ(g.g_passwrd.get(1), "old password");
+    EXPECT_FALSE(host.called("fn_scramble VKMP"));
+}
+
+// The same password again keeps its stored form: fn_scramble is not asked
+// for a new one, and the file is not written.
+TEST_F(SessionEnvironmentTest, TheSamePasswordKeepsItsStoredForm) {
+    g.g_instance_nbr = 1;
+    g.g_instance = {"Test"};
+    g.g_connect = {"orcl"};
+    list_in_ini();
+    open_window().cbx_1.set_checked(true);
+    ASSERT_TRUE(describe());
+    EXPECT_EQ(ini("instance", "passwrd_1"), "S:terces");
+    EXPECT_EQ(g.g_passwrd.stored(1), "S:terces");
+    host.calls.clear();
+    host.scramble = [](const std::string&, const std::string&) { return std::string("new"); };
+    window.reset();
+    g.g_connection_array = {};
+    open_window().cbx_1.set_checked(true);
+    ASSERT_TRUE(describe());
+    EXPECT_FALSE(host.called("fn_scramble VKMP"));
+    EXPECT_EQ(ini("instance", "passwrd_1"), "S:terces");
+    EXPECT_EQ(locals.scrambled, "S:terces");
 }
 
 TEST_F(SessionEnvironmentTest, NoChosenInstanceRemembersNoUser) {
@@ -164,6 +223,8 @@ TEST_F(SessionEnvironmentTest, UnreadableVersionViewRefusesTheLogon) {
     services.pointer = runtime::Pointer::Cross;
     g.g_instance_nbr = 1;
     g.g_instance = {"ORCL"};
+    g.g_connect = {"orcl"};
+    list_in_ini();
     open_window().cbx_1.set_checked(true);
     ASSERT_EQ(g.g_instance_index, 1);
     EXPECT_FALSE(describe());

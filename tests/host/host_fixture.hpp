@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,12 @@ inline unsigned mode_of(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
+// A file's bytes; "" when it cannot be read.
+inline std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 inline StartupOptions test_options() {
     StartupOptions options;
     options.hash_strength = db::HashStrength::minimum;
@@ -34,8 +42,9 @@ inline StartupOptions test_options() {
 
 // One started workbench: the globals and the host over a directory.
 struct Workbench {
-    explicit Workbench(const std::filesystem::path& dir) {
-        auto started = startup(g, dir, test_options());
+    explicit Workbench(const std::filesystem::path& dir,
+                       const StartupOptions& options = test_options()) {
+        auto started = startup(g, dir, options);
         EXPECT_TRUE(started.has_value()) << (started ? "" : started.error());
         if (started) report = *started;
     }

@@ -25,30 +25,42 @@ TEST_F(RememberedFileTest, EachEntryIsWhatALookupOfItsKeyFinds) {
         {"keys in any case, blanks around them",
          "[Remembered Instances]\ncount=1\n  NAME_1 = Prod \nConnect_1=@prod\n"
          "[instance]\nUSER_1=scott\n",
-         {"Prod"}, {"@prod"}, {"scott"}},
+         {"Prod"},
+         {"@prod"},
+         {"scott"}},
         {"a key written twice: the first counts",
          "[Remembered Instances]\ncount=1\nname_1=First\nname_1=Second\nconnect_1=a\n"
          "[instance]\nuser_1=u1\nuser_1=u2\n",
-         {"First"}, {"a"}, {"u1"}},
+         {"First"},
+         {"a"},
+         {"u1"}},
         {"a number written otherwise names no entry",
          "[Remembered Instances]\ncount=2\nname_01=Zero\nname_+2=Plus\nname_2=Two\n",
-         {"", "Two"}, {"", ""}, {"", ""}},
+         {"", "Two"},
+         {"", ""},
+         {"", ""}},
         {"entries past the count are not read",
          "[Remembered Instances]\ncount=1\nname_1=One\nname_2=Two\n[instance]\nuser_2=u2\n",
-         {"One"}, {""}, {""}},
+         {"One"},
+         {""},
+         {""}},
         {"the count can come last",
          "[Remembered Instances]\nname_2=Two\nname_1=One\ncount=2\n",
-         {"One", "Two"}, {"", ""}, {"", ""}},
-        {"no count, no list",
-         "[Remembered Instances]\nname_1=One\n", {}, {}, {}},
+         {"One", "Two"},
+         {"", ""},
+         {"", ""}},
+        {"no count, no list", "[Remembered Instances]\nname_1=One\n", {}, {}, {}},
         {"other keys are left alone",
          "[Remembered Instances]\ncount=1\nname_1=One\nname_x=No\nnickname_1=No\n"
          "; name_1=comment\n",
-         {"One"}, {""}, {""}},
+         {"One"},
+         {""},
+         {""}},
     };
     for (const auto& c : cases) {
         std::ofstream(dir / "nuvra.ini", std::ios::binary)
-            << "[Settings]\nscramble_code=VKMP\n[Demo]\ncreated=1\n" << c.sections;
+            << "[Settings]\nscramble_code=VKMP\n[Demo]\ncreated=1\n"
+            << c.sections;
         Workbench& w = start();
         ASSERT_EQ(w.g.g_instance_nbr, static_cast<int>(c.names.size())) << c.what;
         for (std::size_t i = 0; i < c.names.size(); ++i) {
@@ -83,8 +95,7 @@ TEST_F(RememberedFileTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
     ASSERT_TRUE(write_remembered_instances(w.g, from_globals(w.g)).written);
 
     Workbench& next = start();
-    for (const int n : {1, 2, 3})
-        EXPECT_EQ(next.g.g_passwrd.get(n), "pw" + std::to_string(n)) << n;
+    for (const int n : {1, 2, 3}) EXPECT_EQ(next.g.g_passwrd.get(n), "pw" + std::to_string(n)) << n;
 }
 
 }  // namespace

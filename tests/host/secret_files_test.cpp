@@ -30,6 +30,23 @@ TEST_F(SecretFilesTest, AKeyOrPasswordFileOthersCanReadIsNamedOnceAndTightened) 
     }
 }
 
+// Tightening takes the other users' bits only: a file made read-only stays so.
+TEST_F(SecretFilesTest, ATightenedFileKeepsItsOwnersBits) {
+    {
+        Workbench& w = start();
+        ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
+    }
+    const std::pair<unsigned, unsigned> modes[] = {
+        {0444u, 0400u}, {0640u, 0600u}, {0700u, 0700u}, {0400u, 0400u}};
+    for (const auto& [loose, tight] : modes) {
+        SCOPED_TRACE(loose);
+        ASSERT_EQ(::chmod((dir / "nuvra.ini").c_str(), loose), 0);
+        Workbench& w = start();
+        EXPECT_EQ(mode_of(dir / "nuvra.ini"), tight);
+        EXPECT_EQ(w.g.g_passwrd.get(1), "tiger");
+    }
+}
+
 TEST_F(SecretFilesTest, AnIniWithoutPasswordsMayStayReadable) {
     start();
     ASSERT_EQ(::chmod((dir / "nuvra.ini").c_str(), 0644), 0);

@@ -97,6 +97,34 @@ TEST_F(StartupTest, TheDemoUserAndTheDbaCanLogOnWithoutAQuestion) {
     EXPECT_EQ(w.g.gi_connections, 2);
 }
 
+// An INI file name that would make the key file or a local server's file an
+// INI file is refused before anything is read or written.
+TEST_F(StartupTest, AnIniFileThatIsTheKeyFileOrAServerIsRefused) {
+    ASSERT_EQ(start().logon(1, "demo", "SCOTT", "tiger", true), 1);  // makes the key file
+    bench.reset();
+    std::filesystem::create_hard_link(dir / "servers" / "demo.db", dir / "copy.db");
+    std::filesystem::create_hard_link(dir / "nuvra.key", dir / "other.key");
+    const std::pair<const char*, const char*> refused[] = {{"nuvra.key", "key file"},
+                                                           {"other.key", "key file"},
+                                                           {"servers", "local servers"},
+                                                           {"copy.db", "is a local server"}};
+    for (const auto& [name, why] : refused) {
+        SCOPED_TRACE(name);
+        const std::string key_before = file_text(dir / "nuvra.key");
+        session::Globals g;
+        StartupOptions options = test_options();
+        options.ini_file = name;
+        const auto started = startup(g, dir, options);
+        ASSERT_FALSE(started);
+        EXPECT_NE(started.error().find(why), std::string::npos) << started.error();
+        EXPECT_EQ(file_text(dir / "nuvra.key"), key_before);
+    }
+    session::Globals g;
+    StartupOptions options = test_options();
+    options.ini_file = "nuvra.keys";
+    EXPECT_TRUE(startup(g, dir, options)) << "a name that only resembles is an INI file";
+}
+
 TEST_F(StartupTest, AMissingDirectoryIsAClearError) {
     session::Globals g;
     const auto started = startup(g, dir / "missing", test_options());

@@ -1,6 +1,7 @@
 #include "runtime/workbench_dirs.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -76,6 +77,25 @@ TEST(WorkbenchDirs, MadeForTheOwnerOnlyWhenMissing) {
     const auto blocked = make_directories(single_directory(root.path() / "file"));
     ASSERT_FALSE(blocked);
     EXPECT_NE(blocked.error().find("cannot be made"), std::string::npos);
+}
+
+// Under any umask, every directory made (the missing parents too) is 0700.
+TEST(WorkbenchDirs, MadeDirectoriesAndTheirParentsAre0700UnderAnyUmask) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}, mode_t{0277}}) {
+        test::TempDir root("dirs");
+        const mode_t old = ::umask(mask);
+        const auto made =
+            make_directories({root.path() / "a" / "b" / "nuvra", root.path() / "c" / "nuvra",
+                              root.path() / "c" / "nuvra" / "servers"});
+        ::umask(old);
+        ASSERT_TRUE(made) << made.error();
+        for (const auto& dir :
+             {root.path() / "a", root.path() / "a" / "b", root.path() / "a" / "b" / "nuvra",
+              root.path() / "c", root.path() / "c" / "nuvra",
+              root.path() / "c" / "nuvra" / "servers"})
+            EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all)
+                << dir << " umask " << std::oct << mask;
+    }
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ QString MainWindow::about_text() const {
            "\nA workbench for tuning SQL on Oracle databases.\n\n"
            "Licensed under the Apache License, Version 2.0.\n\n"
            "INI file: " +
-           text(g_.ini_path()) + "\nLocal servers: " + servers +
-           "\nHelp file: " + text(g_.g_directory_name + "Nuvra3.hlp");
+           text(g_.ini_path()) + "\nLocal servers: " + servers + "\nHelp file: " +
+           text(g_.help_file.empty() ? g_.g_directory_name + "Nuvra3.hlp" : g_.help_file);
 }
 
 void MainWindow::not_in_this_build(const QString& what) {
