@@ -166,6 +166,8 @@ int main(int argc, char** argv) {
         std::cerr << "nuvra-workbench: " << started.error() << '\n';
         return 1;
     }
+    if (!started->servers_problem.empty())
+        std::cerr << "nuvra-workbench: " << started->servers_problem << '\n';
     if (!started->demo_problem.empty())
         std::cerr << "nuvra-workbench: no demo server: " << started->demo_problem << '\n';
     for (const auto& notice : started->notices) std::cerr << "nuvra-workbench: " << notice << '\n';

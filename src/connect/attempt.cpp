@@ -115,13 +115,15 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
     services.SetPointer(runtime::Pointer::HourGlass);
 
     if (t.SQLDBCode != 0) {
+        // Read first: giving a kept slot back takes this transaction down,
+        // which clears what the server said.
+        const std::string returned = "The following message was returned:\n" +
+                                     runtime::String(t.SQLDBCode) + ":" + t.SQLErrText;
         g.gb_successful_connect = false;
         slot.b_connected = false;
         w.restore_kept_slot();
         services.SetPointer(l.oldpointer);
-        services.MessageBox(g.g_product_name + " Database Connect",
-                            "The following message was returned:\n" + runtime::String(t.SQLDBCode) +
-                                ":" + t.SQLErrText);
+        services.MessageBox(g.g_product_name + " Database Connect", returned);
         w.sle_usrid.SetFocus();
         return false;
     }

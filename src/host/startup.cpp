@@ -9,6 +9,7 @@
 #include "host/help_copy.hpp"
 #include "host/remembered_instances.hpp"
 #include "host/secret_files.hpp"
+#include "host/servers_directory.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
 #include "session/remembered_list.hpp"
@@ -119,11 +120,13 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
     }
 
     StartupReport report;
+    report.servers_problem = prepare_servers_directory(servers);
     // The demo is made once per directory: a person may set its accounts in
     // the INI file beforehand, and one who deletes it later is not overruled.
     // Until "created" is written, every start finishes what an interrupted
     // one began.
-    if (runtime::ProfileString(ini, kDemoSection, "created", "") != "1") {
+    if (report.servers_problem.empty() &&
+        runtime::ProfileString(ini, kDemoSection, "created", "") != "1") {
         auto made = ensure_demo_server(servers, demo_accounts(ini),
                                        runtime::String(options.client_version, g.decimal_separator),
                                        runtime::String(options.base_version, g.decimal_separator),

@@ -25,13 +25,16 @@ struct StartupOptions {
 
 struct StartupReport {
     bool demo_created = false;
-    std::string demo_problem;          // why the demo server could not be made; start-up goes on
+    std::string demo_problem;  // why the demo server could not be made; start-up goes on
+    // Why no local server can be kept (the demo is then not tried); start-up goes on.
+    std::string servers_problem;
     std::vector<std::string> notices;  // what a person should know, shown once
 };
 
 // Fills the globals from the directories. Fails (with a reason) only when the
 // settings directory or the INI file cannot be used at all, or the INI file
-// named is the key file or a local server's.
+// named is the key file or a local server's; a servers directory that cannot
+// be used is reported and the workbench goes on.
 std::expected<StartupReport, std::string> startup(session::Globals& g,
                                                   const runtime::WorkbenchDirs& dirs,
                                                   const StartupOptions& options = {});

@@ -6,9 +6,10 @@
 
 namespace nuvra::logon {
 
-// The position of the entry named exactly `name` (ignoring case); failing
-// that, of the first entry that begins with it; -1 when there is none. So
-// "Demo" finds "Demo" even when "Demo2" stands before it.
+// The position of the entry named exactly `name`; failing that, of one that
+// differs only in case; failing that, of the first entry that begins with it;
+// -1 when there is none. So "Demo" finds "Demo" even when "Demo2" or "DEMO"
+// stands before it.
 int find_instance(const runtime::Control& list, const std::string& name);
 
 }  // namespace nuvra::logon

@@ -17,10 +17,10 @@ w_change_password::w_change_password(session::Environment env, const std::string
     for (runtime::Control* c : {&st_message, &st_new, &sle_new_passwd, &st_confirm,
                                 &sle_confirm_passwd, &cb_ok, &cb_cancel})
         register_control(*c);
-    for (runtime::Control* c : {&st_message, &st_new, &st_confirm}) {
+    // Plain labels: they never take the focus (no tab order), and are drawn
+    // as text to read, not as controls out of use.
+    for (runtime::Control* c : {&st_message, &st_new, &st_confirm})
         c->background_color = background_color;
-        c->set_enabled(false);
-    }
     place(st_message, 60, 60, 1280, 80);
     place(st_new, 60, 210, 480, 80);
     place(sle_new_passwd, 560, 200, 780, 85);
@@ -56,6 +56,8 @@ void w_change_password::cb_ok_clicked() {
     }
     if (sle_new_passwd.text() != sle_confirm_passwd.text()) {
         env_.services.MessageBox(title, "The two passwords differ. Type the new password twice.");
+        // Both typed again from the start: which of them was mistyped is unknown.
+        sle_new_passwd.set_text("");
         sle_confirm_passwd.set_text("");
         sle_new_passwd.SetFocus();
         return;

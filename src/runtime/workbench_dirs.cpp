@@ -63,8 +63,10 @@ WorkbenchDirs user_directories(const Environment& env) {
 }
 
 std::expected<void, std::string> make_directories(const WorkbenchDirs& dirs) {
-    for (const auto& dir : {dirs.config, dirs.data, dirs.servers})
-        if (auto made = make_directory(dir); !made) return made;
+    if (auto made = make_directory(dirs.config); !made) return made;
+    // Without these the workbench still runs (Oracle logons need neither);
+    // start-up tells the person what is wrong with them.
+    for (const auto& dir : {dirs.data, dirs.servers}) (void)make_directory(dir);
     return {};
 }
 

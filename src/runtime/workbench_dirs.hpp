@@ -27,7 +27,9 @@ WorkbenchDirs user_directories(const Environment& env = [](const char* name) {
 });
 
 // Makes the directories that are missing; a directory made here is readable
-// by its owner only, since it holds remembered logons and keys.
+// by its owner only, since it holds remembered logons and keys. Fails only
+// when the settings directory cannot be made: the data and servers
+// directories are made where they can be.
 std::expected<void, std::string> make_directories(const WorkbenchDirs& dirs);
 
 }  // namespace nuvra::runtime

@@ -1,6 +1,7 @@
 // Where the programs keep their files, and that both agree on it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "program_run.hpp"
@@ -55,6 +56,50 @@ TEST_F(Directories, AnExistingDotNuvraKeepsWorking) {
     EXPECT_TRUE(fs::exists(home.path() / ".nuvra/servers/demo.db"));
     EXPECT_FALSE(fs::exists(home.path() / ".config/nuvra"));
     EXPECT_EQ(run("", NUVRA_SERVER_BIN, "list").out, "demo\n");
+}
+
+// Where no local server can be kept, the workbench still opens (logons to
+// Oracle need none), says once what is wrong with the servers directory, and
+// a logon goes on to the Oracle client. Made on the next start that can.
+TEST_F(Directories, NoServersDirectoryIsToldOnceAndTheWorkbenchRuns) {
+    const fs::path wb = home.path() / "wb";
+    fs::create_directory(wb);
+    std::ofstream(wb / "servers") << "not a directory";
+    const struct {
+        const char* name;
+        std::string env, args, says;
+    } cases[] = {
+        {"a file named servers", "", "--headless --dir '" + wb.string() + "'",
+         "nuvra-workbench: the servers directory " + (wb / "servers").string() +
+             " is a file, not a directory; no local server can be made or used\n"},
+        // Not even root may make a directory there.
+        {"a data directory that cannot be written",
+         "XDG_CONFIG_HOME='" + (home.path() / "cfg").string() + "' XDG_DATA_HOME=/proc/self/none",
+         "--headless",
+         "nuvra-workbench: the servers directory /proc/self/none/nuvra/servers cannot be made: "
+         "No such file or directory; no local server can be made or used\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run_wb =
+            run(c.env, NUVRA_WORKBENCH_BIN, c.args,
+                "open\ntype sle_server prod\ntype sle_usrid TUNER\ntype sle_passwd x\n"
+                "click cb_ok\nclick cb_cancel\n");
+        EXPECT_EQ(run_wb.code, 0) << run_wb.err;
+        EXPECT_EQ(run_wb.err, c.says);
+        EXPECT_TRUE(run_wb.out.starts_with("opened Connect\n")) << run_wb.out;
+        EXPECT_NE(run_wb.out.find("message-box Nuvra Database Connect | The following message "
+                                  "was returned:\\n12154:ORA-12154"),
+                  std::string::npos)
+            << run_wb.out;
+        EXPECT_TRUE(run_wb.out.ends_with("closed -1\n")) << run_wb.out;
+    }
+
+    fs::remove(wb / "servers");
+    const auto mended = run("", NUVRA_WORKBENCH_BIN, "--headless --dir '" + wb.string() + "'", "");
+    EXPECT_EQ(mended.code, 0) << mended.err;
+    EXPECT_EQ(mended.err, "");
+    EXPECT_TRUE(fs::exists(wb / "servers" / "demo.db"));
 }
 
 // The README's way to change the demo's password keeps SCOTT a user.

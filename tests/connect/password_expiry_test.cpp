@@ -82,6 +82,65 @@ TEST_F(PasswordExpiryTest, DifferingEntriesAreAskedForAgain) {
     EXPECT_EQ(w.sle_passwd.text(), "n3w");
 }
 
+// After "differ" both entries start afresh with the focus in the first, so
+// typing the password again does not add to what was there.
+TEST_F(PasswordExpiryTest, DifferingEntriesAreBothClearedAndNewHasTheFocus) {
+    ASSERT_TRUE(admin->expire_password("tuner"));
+    respond("lion1", "lion2");
+    std::string new_text, confirm_text, focused;
+    services.respond([&](runtime::Window& w) {
+        auto& dialog = dynamic_cast<logon::w_change_password&>(w);
+        new_text = dialog.sle_new_passwd.text();
+        confirm_text = dialog.sle_confirm_passwd.text();
+        focused = dialog.focused() ? dialog.focused()->name() : "none";
+        dialog.cb_cancel_clicked();
+    });
+
+    logon("tuner", "secret");
+
+    ASSERT_EQ(services.message_boxes.size(), 2u);
+    EXPECT_EQ(services.message_boxes[0].text,
+              "The two passwords differ. Type the new password twice.");
+    EXPECT_EQ(new_text, "");
+    EXPECT_EQ(confirm_text, "");
+    EXPECT_EQ(focused, "sle_new_passwd");
+}
+
+// Cancel after a new password was typed (both entries alike) changes nothing:
+// no logon, the old password still the one the server holds.
+TEST_F(PasswordExpiryTest, CancelAfterTypingANewPasswordNeitherChangesItNorLogsOn) {
+    ASSERT_TRUE(admin->expire_password("tuner"));
+    services.respond([](runtime::Window& w) {
+        auto& dialog = dynamic_cast<logon::w_change_password&>(w);
+        dialog.sle_new_passwd.set_text("n3w-secret");
+        dialog.sle_confirm_passwd.set_text("n3w-secret");
+        dialog.cb_cancel_clicked();
+    });
+
+    auto& w = logon("tuner", "secret");
+
+    EXPECT_FALSE(w.closed());
+    EXPECT_EQ(g.gi_connections, 0);
+    EXPECT_EQ(slot(1).b_connected, std::optional<bool>(false));
+    EXPECT_EQ(w.sle_passwd.text(), "secret");
+    ASSERT_EQ(services.message_boxes.size(), 1u);
+    EXPECT_EQ(services.message_boxes[0].text,
+              "The following message was returned:\n28001:ORA-28001: the password has expired");
+
+    // The server still holds the old, expired password; the new one is unknown.
+    services.message_boxes.clear();
+    logon("tuner", "n3w-secret");
+    ASSERT_EQ(services.message_boxes.size(), 1u);
+    EXPECT_NE(services.message_boxes[0].text.find("1017:"), std::string::npos)
+        << services.message_boxes[0].text;
+    services.message_boxes.clear();
+    logon("tuner", "secret");
+    ASSERT_EQ(services.message_boxes.size(), 1u);
+    EXPECT_NE(services.message_boxes[0].text.find("28001:"), std::string::npos)
+        << services.message_boxes[0].text;
+    EXPECT_FALSE(w.closed());
+}
+
 TEST_F(PasswordExpiryTest, CancellingTheChangeShowsTheExpiryAsAFailure) {
     ASSERT_TRUE(admin->expire_password("tuner"));
     services.pointer = runtime::Pointer::Cross;

@@ -48,7 +48,8 @@ TEST_F(StartupTest, TheFirstStartWritesNoPasswordOfItsOwn) {
 TEST_F(StartupTest, AFirstStartWithoutInstancesLeavesTheDialogsLogonKeys) {
     std::ofstream(dir / "servers") << "not a directory";
     Workbench& w = start();
-    ASSERT_FALSE(w.report.demo_problem.empty());
+    ASSERT_FALSE(w.report.servers_problem.empty());
+    EXPECT_EQ(w.report.demo_problem, "") << "the servers directory is named once";
     ASSERT_EQ(w.g.g_instance_nbr, 0);
     EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Logon", "Database", "None"), "");
     EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Logon", "ServerString", "None"), "");

@@ -95,6 +95,50 @@ TEST_F(LogonFixture, AnExactNameWinsOverAnEarlierEntryThatBeginsWithIt) {
     EXPECT_EQ(again.ddlb_instance.items().size(), 2u);
 }
 
+// Which entry a name reaches, from the INI file at opening and by a pick:
+// the name with its case, then one differing only in case, then the first
+// entry that begins with it.
+TEST_F(LogonFixture, ANameReachesItsOwnEntryBeforeOneInOtherLetters) {
+    struct Case {
+        std::vector<std::string> list;
+        std::string name;
+        int expected;
+    };
+    const Case cases[] = {
+        {{"Demo", "DEMO"}, "DEMO", 2},  {{"Demo", "DEMO"}, "Demo", 1},
+        {{"DEMO", "Demo"}, "Demo", 2},  {{"Demo2", "demo"}, "DEMO", 2},
+        {{"Demo2", "Demo"}, "Demo", 2}, {{"Demo2", "Prod"}, "demo", 1},
+        {{"Prod", "Test"}, "Demo", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " in " + c.list[0] + ", " + c.list[1]);
+        g = session::Globals();
+        g.g_directory_name = dir.string() + "/";
+        g.g_ini_file = "nuvra.ini";
+        g.db_interfaces = std::make_shared<db::InterfaceRegistry>(dir / "servers");
+        for (std::size_t i = 0; i < c.list.size(); ++i)
+            remember(c.list[i], "srv_" + std::to_string(i + 1));
+        write_ini("[Logon]\nDatabase=" + c.name + "\n");
+
+        w_logon& w = make_window();
+        w.open();
+        EXPECT_EQ(w.ddlb_instance.selected_index(), std::max(c.expected, 0));
+        if (c.expected < 1) continue;
+        EXPECT_EQ(w.sle_server.text(), "srv_" + std::to_string(c.expected));
+
+        // Picked by a person: the entry holding the name, wherever the other stands.
+        const int exact = 1 + static_cast<int>(std::ranges::find(c.list, c.name) - c.list.begin());
+        if (exact > static_cast<int>(c.list.size())) continue;
+        const int other = exact == 1 ? 2 : 1;
+        w.ddlb_instance.SelectItem(other);
+        w.ddlb_instance_selectionchanged(other);
+        w.ddlb_instance.SelectItem(exact);
+        w.ddlb_instance_selectionchanged(exact);
+        EXPECT_EQ(w.sle_server.text(), "srv_" + std::to_string(exact));
+        EXPECT_EQ(g.g_instance_index, exact);
+    }
+}
+
 TEST_F(EventsTest, SelectionWithUserArrayShorterKeepsTypedUser) {
     g.g_user = {"scott"};
     g.g_passwrd = {"tiger", "secret"};

@@ -77,6 +77,11 @@ TEST(WorkbenchDirs, MadeForTheOwnerOnlyWhenMissing) {
     const auto blocked = make_directories(single_directory(root.path() / "file"));
     ASSERT_FALSE(blocked);
     EXPECT_NE(blocked.error().find("cannot be made"), std::string::npos);
+
+    // Only the settings directory is needed to start; start-up names the rest.
+    const WorkbenchDirs no_servers{root.path() / "c2", root.path() / "c2", root.path() / "file"};
+    EXPECT_TRUE(make_directories(no_servers));
+    EXPECT_TRUE(fs::is_directory(root.path() / "c2"));
 }
 
 // Under any umask, every directory made (the missing parents too) is 0700.

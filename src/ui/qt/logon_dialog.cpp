@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "logon/w_logon_layout.hpp"
-#include "ui/qt/field_width_validator.hpp"
 #include "ui/qt/layout_units.hpp"
 #include "ui/qt/logon_fonts.hpp"
 
@@ -75,7 +74,9 @@ QWidget* LogonDialog::make_widget(runtime::Control& control) {
         case runtime::ControlKind::SingleLineEdit: {
             auto* edit = new QLineEdit(this);
             if (control.password) edit->setEchoMode(QLineEdit::Password);
-            if (!control.auto_hscroll) edit->setValidator(new FieldWidthValidator(*edit));
+            // Every field takes the whole text and scrolls, whatever the layout
+            // says of scrolling: Oracle user names reach 128 bytes, passwords
+            // 1024, and a key a person typed is never dropped.
             widget = edit;
             break;
         }

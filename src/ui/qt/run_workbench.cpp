@@ -80,6 +80,8 @@ int run_workbench(int& argc, char** argv, const runtime::WorkbenchDirs& dirs,
         bench.ui.attach(bench.host, &main, bench.g.g_product_name);
         main.show();
         std::string status;
+        if (!bench.report.servers_problem.empty())
+            status = "No local server: " + bench.report.servers_problem + ".";
         if (!bench.report.demo_problem.empty())
             status = "The demo server could not be made: " + bench.report.demo_problem;
         for (const auto& notice : bench.report.notices)

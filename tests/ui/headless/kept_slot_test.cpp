@@ -70,15 +70,32 @@ TEST_F(KeptSlot, ALogonOnAKeptSlotIsCheckedAsItsOwnUser) {
                     "transaction=yes"));
 }
 
+// A refused attempt names what refused it and gives the working connection back.
 TEST_F(KeptSlot, AFailedRelogonGivesTheWorkingConnectionBack) {
-    const Lines printed = run(relogon("tuner_dba", "wrong") + "click cb_cancel\nslots\n");
-    EXPECT_EQ(status, 0) << err.str();
-    EXPECT_TRUE(has(printed, "slots default=1 active=1 connections=1"));
-    EXPECT_TRUE(has(printed,
-                    "slot 1 connected user=tuner_dba database=LOCAL release=7.3 "
-                    "transaction=yes"));
-    EXPECT_EQ(last_status(printed), "status ORCL @orcl is now current.");
-    EXPECT_EQ(sessions_of("TUNER_DBA"), 1);
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"wrong password", relogon("tuner_dba", "wrong"),
+         "message-box Nuvra Database Connect | The following message was returned:\\n"
+         "1017:ORA-01017: invalid username/password; logon denied"},
+        {"empty user ID", "open 1 @orcl ORCL tuner_dba\ntype sle_usrid \"\"\nclick cb_ok\n",
+         "message-box Nuvra Connect Error | Enter a valid username"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lines printed = run(c.script + "click cb_cancel\nslots\n");
+        EXPECT_EQ(status, 0) << err.str();
+        EXPECT_TRUE(has(printed, c.box)) << testing::PrintToString(printed);
+        EXPECT_TRUE(has(printed, "slots default=1 active=1 connections=1"));
+        EXPECT_TRUE(has(printed,
+                        "slot 1 connected user=tuner_dba database=LOCAL release=7.3 "
+                        "transaction=yes"));
+        EXPECT_EQ(last_status(printed), "status ORCL @orcl is now current.");
+        EXPECT_EQ(sessions_of("TUNER_DBA"), 1);
+    }
 
     const Lines after = run("disconnect 1\n");
     EXPECT_EQ(status, 0) << err.str();

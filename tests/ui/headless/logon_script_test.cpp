@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 
 #include "db/local/local_server_admin.hpp"
@@ -102,6 +103,29 @@ TEST_F(LogonScript, OlderObjectsAskForTheUpgradeChoice) {
     EXPECT_TRUE(has(printed, "host open_w_upgrade UPGRADE"));
     EXPECT_TRUE(has(printed, "host fn_upgrade_server 3 1"));
     EXPECT_TRUE(has(printed, "closed 1"));
+}
+
+// "Demo" and "DEMO" are two instances: each name reaches its own, whether a
+// person picks it or the INI file names it as the last one used.
+TEST_F(LogonScript, NamesDifferingOnlyInCaseReachTheirOwnInstance) {
+    ASSERT_TRUE(admin->install_objects("3.1", "3.0"));
+    const std::string list = "remember Demo demo\nremember DEMO orcl\n";
+    const Lines picked = run(list +
+                             "open\npick Demo\npick DEMO\nshow\ntype sle_usrid tuner\n"
+                             "type sle_passwd secret\nclick cb_ok\n");
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_TRUE(has(picked, "selected ddlb_instance 2 DEMO"));
+    EXPECT_TRUE(has(picked, "text sle_server orcl"));
+    EXPECT_TRUE(has(picked, "status DEMO @orcl is now current.")) << testing::PrintToString(picked);
+    EXPECT_TRUE(has(picked, "closed 1"));
+
+    g.g_instance_nbr = 0;
+    g.g_instance_index = 0;
+    std::ofstream(g.ini_path(), std::ios::binary) << "[Logon]\nDatabase=DEMO\n";
+    const Lines opened = run(list + "open\nshow\n");
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_TRUE(has(opened, "selected ddlb_instance 2 DEMO"));
+    EXPECT_TRUE(has(opened, "text sle_server orcl"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "db/local/local_server_admin.hpp"
 #include "qt_fixture.hpp"
 #include "ui/qt/connection_list_window.hpp"
 #include "ui/qt/layout_units.hpp"
@@ -60,6 +61,32 @@ TEST_F(LogonDialogTest, OpensAsLaidOut) {
     EXPECT_EQ(widget<QPushButton>("cb_ok")->geometry(),
               d.scale().to_pixels(window->cb_ok.geometry));
     EXPECT_EQ(QApplication::focusWidget(), widget<QLineEdit>("sle_usrid"));
+}
+
+// A long user name and a passphrase typed key by key reach the server whole:
+// were either cut, the logon would fail with ORA-01017.
+TEST_F(LogonDialogTest, ALongUserAndPassphraseTypedKeyByKeyLogOn) {
+    const std::string user = "APP_REPORTING_READONLY_SVC_001";  // 30: the longest taken here
+    const std::string passphrase = "correct horse battery staple 4 ever!";
+    ASSERT_EQ(user.size(), 30u);
+    ASSERT_EQ(passphrase.size(), 36u);
+    {
+        auto demo = db::LocalServerAdmin::open(g.db_interfaces->local_servers(), "demo");
+        ASSERT_TRUE(demo) << demo.error();
+        ASSERT_TRUE(demo->add_account(user, passphrase, db::HashStrength::minimum));
+        ASSERT_TRUE(demo->grant_role(user, "NUVRA_USER"));
+        ASSERT_TRUE(demo->register_user(user, std::nullopt, 7));
+    }
+    open_dialog();
+    BoxAnswerer boxes(QMessageBox::Ok);
+    logon(QString::fromStdString(user), QString::fromStdString(passphrase));
+
+    ASSERT_TRUE(wait_until([this] { return window->closed(); }))
+        << (boxes.seen.empty() ? "" : boxes.seen[0].text);
+    EXPECT_EQ(window->result(), 1.0);
+    EXPECT_EQ(window->sle_usrid.text(), user);
+    EXPECT_EQ(g.g_connection_array.get(1).s_userid, user);
+    EXPECT_EQ(g.g_connection_array.get(1).t_sqlca->LogPass, passphrase);
 }
 
 TEST_F(LogonDialogTest, TypedTextReachesTheModelAndEnterConnects) {

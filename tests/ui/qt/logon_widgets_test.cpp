@@ -1,5 +1,5 @@
 // The Connect dialog's widgets as a person meets them: the instance list,
-// fields that stop at their edge, labels in their face, a list filled once.
+// fields that keep all that is typed, labels in their face, a list filled once.
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,46 +62,35 @@ TEST_F(LogonWidgetsTest, OnlyAnotherEntryRunsTheSelectionEvent) {
     EXPECT_EQ(g.g_instance_index, 2);
 }
 
-// User ID and password take what fits their width; the connect string scrolls.
-TEST_F(LogonWidgetsTest, UserAndPasswordStopAtTheFieldsEdge) {
+// Every field takes the whole text typed key by key, however much wider than
+// the field: the text scrolls. A user name of 41 characters, a passphrase of
+// Oracle's longest (1024), a long connect string.
+TEST_F(LogonWidgetsTest, FieldsKeepEveryKeyTypedAndScroll) {
     open_dialog();
-    const QString long_text(80, 'W');
-    for (const char* name : {"sle_usrid", "sle_passwd", "sle_server"}) {
-        SCOPED_TRACE(name);
-        auto* edit = widget<QLineEdit>(name);
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"sle_usrid", "APP_REPORTING_READONLY_SERVICE_ACCOUNT_01"},
+        {"sle_passwd", QString(1024, 'W')},
+        {"sle_server", QString(80, 'W')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* edit = widget<QLineEdit>(c.name);
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClicks(edit, long_text);
-        const runtime::Control& model = *window->find(name);
-        EXPECT_EQ(QString::fromStdString(model.text()), edit->text());
-        if (!model.auto_hscroll) {
-            EXPECT_GT(edit->text().size(), 5);
-            EXPECT_LT(edit->text().size(), 80);
-            // The text never scrolled: all of it is drawn inside the field.
-            EXPECT_LT(edit->fontMetrics().horizontalAdvance(edit->displayText()),
-                      edit->contentsRect().width());
-            const QString kept = edit->text();
-            QTest::keyClicks(edit, "WW");
-            EXPECT_EQ(edit->text(), kept);
-        } else {
-            EXPECT_EQ(edit->text(), long_text);
-        }
-    }
-}
+        QTest::keyClicks(edit, c.text);
+        // Wider than the field: what was typed had to scroll into view.
+        EXPECT_GT(edit->fontMetrics().horizontalAdvance(edit->displayText()),
+                  edit->contentsRect().width());
+        EXPECT_EQ(edit->text().toStdString(), c.text.toStdString());
+        EXPECT_EQ(window->find(c.name)->text(), c.text.toStdString());
 
-// A text an event put into the field may be longer; it can still be shortened.
-TEST_F(LogonWidgetsTest, ALongerTextFromAnEventCanBeShortened) {
-    open_dialog();
-    auto* user = widget<QLineEdit>("sle_usrid");
-    const std::string long_text(80, 'W');
-    services.run_event([&] { window->sle_usrid.set_text(long_text); });
-    EXPECT_EQ(user->text().toStdString(), long_text);
-    user->setFocus();
-    user->end(false);
-    QTest::keyClick(user, Qt::Key_Backspace);
-    EXPECT_EQ(window->sle_usrid.text(), std::string(79, 'W'));
-    QTest::keyClick(user, Qt::Key_W);
-    EXPECT_EQ(window->sle_usrid.text(), std::string(79, 'W')) << "no longer than it was";
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, "Zz");
+        EXPECT_EQ(window->find(c.name)->text(), (c.text.chopped(1) + "Zz").toStdString());
+    }
 }
 
 // Every label, the check box and the buttons in bold Arial (here its metric
