@@ -153,7 +153,7 @@ TEST_F(AccountStatusTest, AnOlderServerFileIsBroughtUpToDateWhenOpened) {
     ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "DROP TABLE srv_password_expiry; DROP TABLE srv_admin_privilege; "
-                           "DROP VIEW sys_session_roles; CREATE VIEW sys_session_roles AS SELECT "
+                           "CREATE VIEW sys_session_roles AS SELECT "
                            "role FROM srv_role_grant WHERE account = nuvra_session_user();",
                            nullptr, nullptr, nullptr),
               SQLITE_OK)
