@@ -9,6 +9,7 @@
 #include <map>
 
 #include "db/local/access_rules.hpp"
+#include "db/local/bounded_functions.hpp"
 #include "db/local/dictionary_tables.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/servers_directory.hpp"
@@ -20,9 +21,15 @@ namespace {
 
 constexpr int kLargestValue = 16 * 1024 * 1024;  // bytes of one text, blob or row
 constexpr int kLongestStatement = 1024 * 1024;   // bytes of one statement's text
-constexpr int kProgressSteps = 10000;            // virtual machine steps between clock checks
-constexpr std::size_t kKeptTranslations = 256;   // translated texts kept per session
-constexpr int kAttempts = 3;                     // prepares of one statement at most
+constexpr int kLongestPattern = 4000;            // bytes of one LIKE pattern
+// Bytes SQLite may hold in this process at once: no statement takes the
+// machine's memory, whatever it builds.
+constexpr sqlite3_int64 kHeapLimit = 512LL * 1024 * 1024;
+constexpr std::size_t kLongestSetting = 4000;   // bytes of one ALTER SESSION value
+constexpr int kMostSettings = 64;               // distinct ALTER SESSION names per session
+constexpr int kProgressSteps = 10000;           // virtual machine steps between clock checks
+constexpr std::size_t kKeptTranslations = 256;  // translated texts kept per session
+constexpr int kAttempts = 3;                    // prepares of one statement at most
 
 std::string os_user() {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
@@ -133,6 +140,10 @@ std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteD
     // One statement may not hold the server file for the others for long.
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kLargestValue);
     sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kLongestStatement);
+    sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kLongestPattern);
+    const sqlite3_int64 heap = sqlite3_hard_heap_limit64(-1);
+    if (heap == 0 || heap > kHeapLimit) sqlite3_hard_heap_limit64(kHeapLimit);
+    if (!register_bounded_functions(handle)) return std::unexpected(ora::internal("functions"));
     sqlite3_progress_handler(handle, kProgressSteps, &LocalSession::progress, session.get());
     // Oracle's LIKE tells upper from lower case.
     sqlite3_exec(handle, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
@@ -257,6 +268,9 @@ std::expected<std::vector<Row>, DbError> LocalSession::run_once(const std::strin
                                                                 std::size_t max_rows,
                                                                 long* changes) {
     if (!db_) return std::unexpected(ora::not_connected());
+    // Before anything reads the text, so that a huge one costs nothing.
+    if (sql.size() > static_cast<std::size_t>(kLongestStatement))
+        return std::unexpected(ora::value_too_large());
     auto statement = translated(sql);
     if (!statement) return std::unexpected(statement.error());
     if ((*statement)->kind != StatementKind::sqlite) {
@@ -517,6 +531,31 @@ std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
 // values as Oracle's does.
 std::expected<void, DbError> LocalSession::remember_settings(const Statement& s) {
     AccessCheck::Off off(access_);
+    for (const auto& [name, value] : s.settings)
+        if (value.size() > kLongestSetting) return std::unexpected(ora::value_too_large());
+    // What a session may store on the server is bounded, and goes with it.
+    if (auto count =
+            prepare(db_.get(), "SELECT count(*) FROM srv_session_setting WHERE session_id = ?")) {
+        sqlite3_bind_int64(count.get(), 1, context_.session_id);
+        if (sqlite3_step(count.get()) == SQLITE_ROW &&
+            sqlite3_column_int(count.get(), 0) + static_cast<int>(s.settings.size()) >
+                kMostSettings) {
+            bool all_known = true;
+            auto known = prepare(db_.get(),
+                                 "SELECT 1 FROM srv_session_setting WHERE session_id = ? AND "
+                                 "name = ?");
+            for (const auto& [name, value] : s.settings) {
+                if (!known) break;
+                sqlite3_reset(known.get());
+                sqlite3_bind_int64(known.get(), 1, context_.session_id);
+                bind_text(known.get(), 2, lower(name));
+                all_known = all_known && sqlite3_step(known.get()) == SQLITE_ROW;
+            }
+            if (!all_known)
+                return std::unexpected(
+                    ora::make(2248, "ORA-02248: invalid option for ALTER SESSION"));
+        }
+    }
     auto stmt = prepare(db_.get(),
                         "INSERT OR REPLACE INTO srv_session_setting (session_id, name, value) "
                         "VALUES (?, ?, ?)");
@@ -553,8 +592,12 @@ DbError LocalSession::error_from_sqlite(int rc) {
         case SQLITE_LOCKED:
             return ora::resource_busy();
         case SQLITE_CONSTRAINT:
+            if (message.find("CHECK") != std::string::npos)
+                return ora::make(2290, "ORA-02290: check constraint violated");
             return message.find("NOT NULL") != std::string::npos ? ora::cannot_insert_null()
                                                                  : ora::unique_violated();
+        case SQLITE_NOMEM:
+            return ora::make(4030, "ORA-04030: out of process memory");
         case SQLITE_READONLY:
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
@@ -572,6 +615,9 @@ DbError LocalSession::error_from_sqlite(int rc) {
     if (message.starts_with("no such column") || message.starts_with("no such function"))
         return ora::invalid_identifier(missing_name(message));
     if (message.find("already exists") != std::string::npos) return ora::name_in_use();
+    if (message.find("reserved for internal use") != std::string::npos)
+        return ora::make(903, "ORA-00903: invalid table name");
+    if (message.find("pattern too complex") != std::string::npos) return ora::value_too_large();
     if (message.find("syntax error") != std::string::npos ||
         message.find("incomplete input") != std::string::npos)
         return ora::invalid_statement();
