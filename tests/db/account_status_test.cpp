@@ -168,5 +168,14 @@ TEST_F(AccountStatusTest, AnOlderServerFileIsBroughtUpToDateWhenOpened) {
     EXPECT_TRUE(holds_dba(*t));
 }
 
+TEST_F(AccountStatusTest, AccountNamesTakeUpTo128Characters) {
+    const std::string longest = "A" + std::string(127, 'B');
+    ASSERT_TRUE(admin_->add_account(longest, "long_pw", HashStrength::minimum));
+    EXPECT_FALSE(admin_->add_account(longest + "C", "long_pw", HashStrength::minimum));
+    auto t = connect(longest, "long_pw");
+    EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    EXPECT_EQ(connect(longest + "C", "long_pw")->SQLDBCode, 1017);
+}
+
 }  // namespace
 }  // namespace nuvra::db::testing
