@@ -52,7 +52,7 @@ std::string snapshot() {
         "SELECT name || ifnull(value, '') FROM srv_parameter UNION ALL "
         "SELECT ifnull(name, '') FROM srv_database UNION ALL "
         "SELECT ifnull(banner, '') FROM srv_banner UNION ALL "
-        "SELECT type || name FROM sqlite_master WHERE name LIKE 'nuvra%')";
+        "SELECT type || name FROM sqlite_master WHERE name LIKE 'nuvra\\_%' ESCAPE '\\')";
     sqlite3_stmt* stmt = nullptr;
     std::string out = "unreadable";
     if (sqlite3_prepare_v2(observer, sql, -1, &stmt, nullptr) == SQLITE_OK &&
