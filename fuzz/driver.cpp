@@ -4,7 +4,11 @@
 // standard library allows. Run under the sanitizers, a failed property
 // aborts; the input that did it is written beside the run first.
 //
-//   TARGET [--seconds N] [--seed S] CORPUS_DIR   mutate the corpus for N seconds
+//   TARGET [--seconds N] [--seed S] [--dict FILE] CORPUS_DIR
+//                                                mutate the corpus for N seconds
+//                                                (FILE: words to insert, one
+//                                                "quoted" word a line, as
+//                                                libFuzzer's dictionaries)
 //   TARGET FILE...                               run these inputs once each
 #include <signal.h>
 #include <unistd.h>
@@ -68,7 +72,39 @@ Bytes read_file(const std::filesystem::path& path) {
 
 // Byte flips, insertions, deletions, copies within the input and splices
 // with another corpus entry; small inputs, as the targets parse lines.
-Bytes mutate(Bytes input, const std::vector<Bytes>& corpus, std::mt19937_64& rng) {
+// A dictionary line: optional name=, then a quoted word with \\, \" and \xNN.
+bool parse_word(const std::string& line, Bytes& word) {
+    const auto open = line.find('"');
+    const auto close = line.rfind('"');
+    if (line.empty() || line[0] == '#' || open == std::string::npos || close <= open) return false;
+    for (std::size_t i = open + 1; i < close; ++i) {
+        if (line[i] != '\\' || i + 1 >= close) {
+            word.push_back(static_cast<std::uint8_t>(line[i]));
+        } else if (line[i + 1] == 'x' && i + 3 < close) {
+            word.push_back(
+                static_cast<std::uint8_t>(std::stoi(line.substr(i + 2, 2), nullptr, 16)));
+            i += 3;
+        } else {
+            word.push_back(static_cast<std::uint8_t>(line[++i]));
+        }
+    }
+    return true;
+}
+
+std::vector<Bytes> read_dictionary(const std::string& path) {
+    std::vector<Bytes> words;
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "fuzz: cannot read the dictionary " << path << "\n";
+        std::exit(2);
+    }
+    for (std::string line; std::getline(in, line);)
+        if (Bytes word; parse_word(line, word)) words.push_back(std::move(word));
+    return words;
+}
+
+Bytes mutate(Bytes input, const std::vector<Bytes>& corpus, const std::vector<Bytes>& dictionary,
+             std::mt19937_64& rng) {
     auto pick = [&](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n)(rng);
     };
@@ -78,7 +114,7 @@ Bytes mutate(Bytes input, const std::vector<Bytes>& corpus, std::mt19937_64& rng
         "@",    "\\",       "SELECT ",      " FROM ", "srv_", "sqlite_", "main.", "temp."};
     const int steps = 1 + static_cast<int>(pick(4));
     for (int s = 0; s < steps; ++s) {
-        switch (pick(5)) {
+        switch (pick(dictionary.empty() ? 5 : 7)) {
             case 0:
                 if (!input.empty()) input[pick(input.size() - 1)] ^= std::uint8_t(1u << pick(7));
                 break;
@@ -106,6 +142,15 @@ Bytes mutate(Bytes input, const std::vector<Bytes>& corpus, std::mt19937_64& rng
                              other.begin() + from + length);
                 break;
             }
+            case 6:
+            case 7: {  // a word of the target's grammar, between blanks
+                const Bytes& word = dictionary[pick(dictionary.size() - 1)];
+                const std::size_t at = pick(input.size());
+                input.insert(input.begin() + at, ' ');
+                input.insert(input.begin() + at + 1, word.begin(), word.end());
+                input.insert(input.begin() + at + 1 + word.size(), ' ');
+                break;
+            }
             default:
                 if (!input.empty()) input.erase(input.begin() + pick(input.size() - 1));
         }
@@ -125,17 +170,21 @@ int main(int argc, char** argv) {
     double seconds = 0;
     std::uint64_t seed = std::random_device{}();
     std::vector<std::string> paths;
+    std::vector<Bytes> dictionary;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc)
             seconds = std::atof(argv[++i]);
         else if (arg == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (arg == "--dict" && i + 1 < argc)
+            dictionary = read_dictionary(argv[++i]);
         else
             paths.push_back(arg);
     }
     if (paths.empty()) {
-        std::cerr << "usage: " << argv[0] << " [--seconds N] [--seed S] CORPUS_DIR | FILE...\n";
+        std::cerr << "usage: " << argv[0]
+                  << " [--seconds N] [--seed S] [--dict FILE] CORPUS_DIR | FILE...\n";
         return 2;
     }
     std::vector<Bytes> corpus;
@@ -162,7 +211,7 @@ int main(int argc, char** argv) {
     while (std::chrono::steady_clock::now() < end) {
         const Bytes& parent =
             corpus[std::uniform_int_distribution<std::size_t>(0, corpus.size() - 1)(rng)];
-        run(mutate(parent, corpus, rng));
+        run(mutate(parent, corpus, dictionary, rng));
         ++runs;
     }
     std::cout << "fuzz: " << std::filesystem::path(argv[0]).filename().string() << ": " << runs

@@ -153,7 +153,7 @@ TEST_F(AccountStatusTest, AnOlderServerFileIsBroughtUpToDateWhenOpened) {
     ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "DROP TABLE srv_password_expiry; DROP TABLE srv_admin_privilege; "
-                           "DROP VIEW sys_session_roles; CREATE VIEW sys_session_roles AS SELECT "
+                           "CREATE VIEW sys_session_roles AS SELECT "
                            "role FROM srv_role_grant WHERE account = nuvra_session_user();",
                            nullptr, nullptr, nullptr),
               SQLITE_OK)
@@ -166,6 +166,15 @@ TEST_F(AccountStatusTest, AnOlderServerFileIsBroughtUpToDateWhenOpened) {
     auto t = connect("STRANGER AS SYSDBA", "STRANGER_pw");
     ASSERT_EQ(t->SQLCode, 0) << t->SQLErrText;
     EXPECT_TRUE(holds_dba(*t));
+}
+
+TEST_F(AccountStatusTest, AccountNamesTakeUpTo128Characters) {
+    const std::string longest = "A" + std::string(127, 'B');
+    ASSERT_TRUE(admin_->add_account(longest, "long_pw", HashStrength::minimum));
+    EXPECT_FALSE(admin_->add_account(longest + "C", "long_pw", HashStrength::minimum));
+    auto t = connect(longest, "long_pw");
+    EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    EXPECT_EQ(connect(longest + "C", "long_pw")->SQLDBCode, 1017);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <array>
 #include <fstream>
 
+#include "db/local/dictionary_tables.hpp"
 #include "db/local/sql_translation.hpp"
 #include "server_fixture.hpp"
 #include "session/library_statements.hpp"
@@ -79,6 +80,8 @@ TEST_F(ServerFile, ANewerFormatSaysSoAndAnOlderOneIsBroughtUpToDate) {
 TEST_F(ServerFile, TheRegisteredUserQueryFindsItsRowByAnIndex) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &raw), SQLITE_OK);
+    AccessCheck check;
+    ASSERT_TRUE(register_dictionary_tables(raw, check));
     const std::string plan =
         "EXPLAIN QUERY PLAN " + translate(session::statements::registered_user)->sqlite_sql;
     sqlite3_stmt* stmt = nullptr;

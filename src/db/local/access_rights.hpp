@@ -1,6 +1,6 @@
 #pragma once
-// What one account may do on a local server, and the decision on each name
-// SQLite resolves while it prepares a statement (its authorizer).
+// What one account may do on a local server, and the record of what a
+// statement touches, which access_rules.hpp judges once SQLite prepared it.
 #include <sqlite3.h>
 
 #include <expected>
@@ -24,48 +24,72 @@ struct AccountRights {
     std::map<std::string, std::string>
         owners;  // lower-case object name -> owner ("" the administrator)
     std::set<std::pair<std::string, std::string>> grants;  // (lower-case object, privilege)
+    // Lower-case names SQLite answers as tables without a schema entry
+    // (its virtual table modules): never taken for a common table expression.
+    std::set<std::string> table_modules;
 };
 
 std::expected<AccountRights, DbError> load_account_rights(sqlite3* db, const std::string& account);
 
-// An object a statement makes or drops, recorded once the statement ran.
-struct ObjectChange {
-    std::string name;
-    bool created = true;
+// One authorizer call: SQLite's action code and its arguments, lower case.
+struct Touch {
+    int action = 0;
+    std::string a;   // the table, index or function's first argument
+    std::string b;   // the column, table or function name
+    std::string db;  // "main", "temp" or empty
 };
 
-// Decides SQLite's authorizer calls for one session, statement by statement.
+// An object a statement makes, drops or renames, recorded once it ran.
+struct ObjectChange {
+    enum class Kind { created, dropped, renamed };
+    std::string name;
+    Kind kind = Kind::created;
+};
+
+// The record of one statement and the switch that takes the engine's own
+// statements out of the check.
 class AccessCheck {
   public:
+    // The only way to switch the check off: for the engine's own statements,
+    // for as long as the guard lives.
+    class Off {
+      public:
+        explicit Off(AccessCheck& check) : check_(check) { ++check_.off_; }
+        ~Off() { --check_.off_; }
+        Off(const Off&) = delete;
+        Off& operator=(const Off&) = delete;
+
+      private:
+        AccessCheck& check_;
+    };
+
     void set_rights(AccountRights rights) { rights_ = std::move(rights); }
     const AccountRights& rights() const { return rights_; }
 
-    // Before a statement is prepared.
+    // A statement's prepare starts: its authorizer calls are recorded.
     void begin();
-    // SQLite's authorizer codes and arguments.
-    int decide(int action, const std::string& a, const std::string& b, const std::string& view);
-    // After a successful prepare: a refusal that only the whole statement shows.
-    std::optional<DbError> after_prepare();
+    // The authorizer. Records while a session's statement is prepared; lets
+    // pass what SQLite prepares for itself while an allowed statement runs
+    // (the integrity check of an ALTER) and the engine's own statements.
+    int note(int action, const char* a, const char* b, const char* db);
+    // Once SQLite prepared the statement (or gave up): the whole record judged.
+    std::optional<DbError> judge();
+    // The judged statement has run.
+    void finish() { state_ = State::idle; }
 
-    // Why the last refusal was made; the objects the statement makes or drops.
-    const std::optional<DbError>& denied() const { return denied_; }
+    // The objects the judged statement makes, drops or renames.
     const std::vector<ObjectChange>& changes() const { return changes_; }
     // Takes a statement's changes into the rights: what it made, it owns.
     void record(const std::vector<ObjectChange>& changes);
+    // A renamed object keeps its owner.
+    void rename(const std::string& from, const std::string& to);
 
   private:
-    enum class Use { read, write, create, drop, alter, index };
-    int deny(DbError error);
-    int object(const std::string& name, const std::string& privilege, Use use);
-    bool may(const std::string& name, const std::string& privilege) const;
-    bool visible(const std::string& name) const;
-    bool owns_or_dba(const std::string& name) const;
-
     AccountRights rights_;
-    bool ddl_ = false;  // the statement changes the schema, as this account may
-    std::map<std::string, int> through_views_;  // engine table -> dictionary views reading it
-    std::map<std::string, int> bare_reads_;     // engine table -> references without a column
-    std::optional<DbError> denied_;
+    enum class State { idle, recording, running };
+    int off_ = 0;
+    State state_ = State::idle;
+    std::vector<Touch> touched_;
     std::vector<ObjectChange> changes_;
 };
 

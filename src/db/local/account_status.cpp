@@ -17,11 +17,17 @@ constexpr std::array<std::string_view, 2> kAccountTables{
     "privilege TEXT NOT NULL, PRIMARY KEY (account, privilege))",
 };
 
-std::string view_sql(const DictionaryView& view) {
-    return "CREATE VIEW " + std::string(view.sqlite_name) + " AS " + std::string(view.definition);
+// Earlier files answered the dictionary with SQLite views over the engine's
+// tables; sessions now read tables the engine fills (dictionary_tables.hpp),
+// and a view of the same name would hide them.
+std::string old_views_sql() {
+    std::string names;
+    for (const auto& view : dictionary_views())
+        names += (names.empty() ? "'" : ", '") + std::string(view.sqlite_name) + "'";
+    return "SELECT name FROM sqlite_master WHERE type = 'view' AND name IN (" + names + ")";
 }
 
-// True when a table is missing or a view's definition differs from ours.
+// True when a table is missing or a view of the earlier dictionary is left.
 bool out_of_date(sqlite3* db) {
     auto tables = prepare(db,
                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
@@ -29,16 +35,8 @@ bool out_of_date(sqlite3* db) {
     if (!tables || sqlite3_step(tables.get()) != SQLITE_ROW ||
         sqlite3_column_int(tables.get(), 0) != static_cast<int>(kAccountTables.size()))
         return true;
-    auto views = prepare(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?");
-    if (!views) return true;
-    for (const auto& view : dictionary_views()) {
-        sqlite3_reset(views.get());
-        bind_text(views.get(), 1, view.sqlite_name);
-        if (sqlite3_step(views.get()) != SQLITE_ROW ||
-            column_text(views.get(), 0) != view_sql(view))
-            return true;
-    }
-    return false;
+    auto views = prepare(db, old_views_sql());
+    return !views || sqlite3_step(views.get()) != SQLITE_DONE;
 }
 
 bool exec(sqlite3* db, const std::string& sql) {
@@ -57,8 +55,7 @@ std::expected<void, std::string> upgrade_server_schema(sqlite3* db) {
     if (out_of_date(db)) {
         for (const auto sql : kAccountTables) ok = ok && exec(db, std::string(sql));
         for (const auto& view : dictionary_views())
-            ok = ok && exec(db, "DROP VIEW IF EXISTS " + std::string(view.sqlite_name)) &&
-                 exec(db, view_sql(view));
+            ok = ok && exec(db, "DROP VIEW IF EXISTS " + std::string(view.sqlite_name));
     }
     const std::string why = ok ? std::string() : sqlite3_errmsg(db);
     if (ok && exec(db, "COMMIT")) return {};

@@ -8,31 +8,34 @@ namespace nuvra::db {
 namespace {
 
 // nuvra_session_user(), nuvra_session_privilege() and userenv() answer for
-// the session that runs the query, so the same views show each session its
-// own roles; a SYSDBA logon holds DBA whatever was granted.
+// the session that reads, so the same tables show each session its own roles;
+// a SYSDBA logon holds DBA whatever was granted.
 constexpr std::array<DictionaryView, 7> kViews{{
     {"V_$PARAMETER", "sys_v_parameter",
      "SELECT p.name AS name, coalesce(s.value, p.value) AS value FROM srv_parameter p "
      "LEFT JOIN srv_session_setting s ON s.session_id = userenv('SESSIONID') AND s.name = p.name",
-     "srv_parameter srv_session_setting"},
-    {"V_$DATABASE", "sys_v_database", "SELECT name, created FROM srv_database", "srv_database"},
+     "name TEXT, value TEXT"},
+    {"V_$DATABASE", "sys_v_database", "SELECT name, created FROM srv_database",
+     "name TEXT, created TEXT"},
     {"SESSION_ROLES", "sys_session_roles",
      "SELECT role FROM srv_role_grant WHERE account = nuvra_session_user() "
      "UNION SELECT 'DBA' WHERE nuvra_session_privilege() = 'SYSDBA'",
-     "srv_role_grant"},
+     "role TEXT"},
     {"ALL_SYNONYMS", "sys_all_synonyms",
      "SELECT owner, synonym_name, table_owner, table_name, NULL AS db_link FROM srv_synonym",
-     "srv_synonym"},
-    {"V_$VERSION", "sys_v_version", "SELECT banner FROM srv_banner ORDER BY line_no", "srv_banner"},
+     "owner TEXT, synonym_name TEXT, table_owner TEXT, table_name TEXT, db_link"},
+    {"V_$VERSION", "sys_v_version", "SELECT banner FROM srv_banner ORDER BY line_no",
+     "banner TEXT"},
     {"V_$SESSION", "sys_v_session",
      "SELECT session_id AS sid, session_id AS audsid, username, osuser, machine, program, "
      "'ACTIVE' AS status, logon_time FROM srv_session",
-     "srv_session"},
+     "sid INTEGER, audsid INTEGER, username TEXT, osuser TEXT, machine TEXT, program TEXT, status, "
+     "logon_time TEXT"},
     {"USER_ROLE_PRIVS", "sys_user_role_privs",
      "SELECT account AS username, role AS granted_role, 'NO' AS admin_option, "
      "'YES' AS default_role, 'NO' AS os_granted FROM srv_role_grant "
      "WHERE account = nuvra_session_user()",
-     "srv_role_grant"},
+     "username TEXT, granted_role TEXT, admin_option, default_role, os_granted"},
 }};
 
 }  // namespace

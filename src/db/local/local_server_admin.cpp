@@ -18,9 +18,10 @@
 namespace nuvra::db {
 namespace {
 
-// Oracle's rule for unquoted names: a letter, then letters, digits, _ $ #.
+// Oracle's rule for unquoted names: a letter, then letters, digits, _ $ #,
+// up to 128 bytes as current releases allow.
 bool valid_oracle_name(std::string_view name) {
-    if (name.empty() || name.size() > 30 || !std::isalpha(static_cast<unsigned char>(name[0])))
+    if (name.empty() || name.size() > 128 || !std::isalpha(static_cast<unsigned char>(name[0])))
         return false;
     for (const char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$' && c != '#')

@@ -120,10 +120,6 @@ CREATE TABLE srv_synonym (owner TEXT NOT NULL DEFAULT 'PUBLIC', synonym_name TEX
 CREATE VIEW dual AS SELECT 'X' AS dummy;
 )";
     sql += kFormat2Tables;
-    for (const auto& view : dictionary_views()) {
-        sql += "CREATE VIEW " + std::string(view.sqlite_name) + " AS " +
-               std::string(view.definition) + ";\n";
-    }
     sql += "INSERT INTO srv_meta VALUES ('format', '" + format_text(kFormat) + "');\n";
     return sql;
 }

@@ -6,8 +6,11 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <map>
 
-#include "db/local/dictionary_views.hpp"
+#include "db/local/access_rules.hpp"
+#include "db/local/bounded_functions.hpp"
+#include "db/local/dictionary_tables.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/servers_directory.hpp"
 #include "db/oracle_errors.hpp"
@@ -18,8 +21,15 @@ namespace {
 
 constexpr int kLargestValue = 16 * 1024 * 1024;  // bytes of one text, blob or row
 constexpr int kLongestStatement = 1024 * 1024;   // bytes of one statement's text
-constexpr int kProgressSteps = 10000;            // virtual machine steps between clock checks
-constexpr std::size_t kKeptTranslations = 256;   // translated texts kept per session
+constexpr int kLongestPattern = 4000;            // bytes of one LIKE pattern
+// Bytes SQLite may hold in this process at once: no statement takes the
+// machine's memory, whatever it builds.
+constexpr sqlite3_int64 kHeapLimit = 512LL * 1024 * 1024;
+constexpr std::size_t kLongestSetting = 4000;   // bytes of one ALTER SESSION value
+constexpr int kMostSettings = 64;               // distinct ALTER SESSION names per session
+constexpr int kProgressSteps = 10000;           // virtual machine steps between clock checks
+constexpr std::size_t kKeptTranslations = 256;  // translated texts kept per session
+constexpr int kAttempts = 3;                    // prepares of one statement at most
 
 std::string os_user() {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
@@ -31,19 +41,6 @@ std::string host_name() {
     if (gethostname(buf.data(), buf.size() - 1) != 0) return "localhost";
     return buf.data();
 }
-
-// Sets the engine's own statements free of the authorizer for their lifetime.
-class Trusted {
-  public:
-    explicit Trusted(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~Trusted() { flag_ = before_; }
-    Trusted(const Trusted&) = delete;
-    Trusted& operator=(const Trusted&) = delete;
-
-  private:
-    bool& flag_;
-    bool before_;
-};
 
 Value column_value(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
@@ -85,11 +82,30 @@ void end_session(sqlite3* db, std::int64_t id) {
     }
 }
 
-bool is_view(sqlite3* db, const std::string& name) {
-    auto stmt = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?");
-    if (!stmt) return false;
-    bind_text(stmt.get(), 1, name);
-    return sqlite3_step(stmt.get()) == SQLITE_ROW;
+// A statement SQLite never prepares again by itself: each prepare is judged.
+SqliteStmt prepare_unrepeated(sqlite3* db, std::string_view sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    return SqliteStmt(stmt);
+}
+
+// One step with the specific error, which the legacy interface gives only
+// from a reset.
+int step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_ERROR ? sqlite3_reset(stmt) : rc;
+}
+
+// The lower-case names of the schema's tables, views and indexes, with
+// whether each is a view.
+std::map<std::string, bool> schema_objects(sqlite3* db) {
+    std::map<std::string, bool> names;
+    auto stmt = prepare(db,
+                        "SELECT name, type = 'view' FROM sqlite_master "
+                        "WHERE type IN ('table', 'view', 'index')");
+    while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
+        names.emplace(lower(column_text(stmt.get(), 0)), sqlite3_column_int(stmt.get(), 1) != 0);
+    return names;
 }
 
 // "no such column: u.x" -> "X", as Oracle names the identifier it did not find.
@@ -116,12 +132,18 @@ std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteD
     session->context_.privilege = std::move(privilege);
     session->warning_ = std::move(warning);
     session->context_.terminal = host_name();
-    if (!register_oracle_functions(handle, &session->context_))
+    AccessCheck::Off off(session->access_);
+    if (!register_oracle_functions(handle, &session->context_) ||
+        !register_dictionary_tables(handle, session->access_))
         return std::unexpected(ora::internal("functions"));
     sqlite3_set_authorizer(handle, &LocalSession::authorize, session.get());
     // One statement may not hold the server file for the others for long.
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kLargestValue);
     sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kLongestStatement);
+    sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kLongestPattern);
+    const sqlite3_int64 heap = sqlite3_hard_heap_limit64(-1);
+    if (heap == 0 || heap > kHeapLimit) sqlite3_hard_heap_limit64(kHeapLimit);
+    if (!register_bounded_functions(handle)) return std::unexpected(ora::internal("functions"));
     sqlite3_progress_handler(handle, kProgressSteps, &LocalSession::progress, session.get());
     // Oracle's LIKE tells upper from lower case.
     sqlite3_exec(handle, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
@@ -153,6 +175,7 @@ std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteD
 // As a server's process monitor does: the sessions of client processes on
 // this machine that are gone end now.
 void LocalSession::end_dead_sessions() {
+    AccessCheck::Off off(access_);
     auto find = prepare(db_.get(),
                         "SELECT session_id, process FROM srv_session WHERE machine = ? AND "
                         "process IS NOT NULL AND session_id <> ?");
@@ -174,7 +197,7 @@ std::uintptr_t LocalSession::handle() const { return reinterpret_cast<std::uintp
 
 void LocalSession::disconnect() {
     if (!db_) return;
-    trusted_ = true;
+    AccessCheck::Off off(access_);
     data_version_.reset();
     end_session(db_.get(), context_.session_id);
     db_.reset();
@@ -184,7 +207,7 @@ void LocalSession::disconnect() {
 // installation whole.
 bool LocalSession::begin_work() {
     if (!db_ || !sqlite3_get_autocommit(db_.get())) return false;
-    Trusted trusted(trusted_);
+    AccessCheck::Off off(access_);
     return sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -196,7 +219,7 @@ std::expected<void, DbError> LocalSession::end_work(bool commit) {
         if (commit) return std::unexpected(ora::internal("the unit of work was taken back"));
         return {};
     }
-    Trusted trusted(trusted_);
+    AccessCheck::Off off(access_);
     if (const int rc = sqlite3_exec(db, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
         rc != SQLITE_OK) {
         const DbError error = error_from_sqlite(rc);
@@ -227,10 +250,27 @@ std::expected<const Statement*, DbError> LocalSession::translated(const std::str
     return &translations_.emplace(sql, std::move(*statement)).first->second;
 }
 
+// SQLite does not prepare a statement again by itself when another session
+// changed the schema since it was prepared (the legacy interface): the
+// statement fails before it ran, and is prepared and judged anew here.
 std::expected<std::vector<Row>, DbError> LocalSession::run(const std::string& sql,
                                                            const std::vector<Value>& binds,
                                                            std::size_t max_rows, long* changes) {
+    for (int attempt = 1;; ++attempt) {
+        schema_changed_ = false;
+        auto rows = run_once(sql, binds, max_rows, changes);
+        if (rows || !schema_changed_ || attempt >= kAttempts) return rows;
+    }
+}
+
+std::expected<std::vector<Row>, DbError> LocalSession::run_once(const std::string& sql,
+                                                                const std::vector<Value>& binds,
+                                                                std::size_t max_rows,
+                                                                long* changes) {
     if (!db_) return std::unexpected(ora::not_connected());
+    // Before anything reads the text, so that a huge one costs nothing.
+    if (sql.size() > static_cast<std::size_t>(kLongestStatement))
+        return std::unexpected(ora::value_too_large());
     auto statement = translated(sql);
     if (!statement) return std::unexpected(statement.error());
     if ((*statement)->kind != StatementKind::sqlite) {
@@ -241,15 +281,13 @@ std::expected<std::vector<Row>, DbError> LocalSession::run(const std::string& sq
     if (auto rights = refresh_rights(false); !rights) return std::unexpected(rights.error());
 
     sqlite3* db = db_.get();
-    access_.begin();
-    trusted_ = false;
     timed_out_ = false;
     deadline_ = std::chrono::steady_clock::now() + call_limit_;
     struct Restore {
         LocalSession& s;
         ~Restore() {
-            s.trusted_ = true;
             s.deadline_.reset();
+            s.access_.finish();
         }
     } restore{*this};
 
@@ -257,14 +295,15 @@ std::expected<std::vector<Row>, DbError> LocalSession::run(const std::string& sq
     // read. A query learns that from its own read; anything else looks first.
     SqliteStmt stmt;
     int first = SQLITE_OK;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
+        const bool last = attempt >= kAttempts - 1;
         access_.begin();
-        stmt = prepare(db, (*statement)->sqlite_sql);
-        auto refused = stmt ? access_.after_prepare() : std::nullopt;
+        stmt = prepare_unrepeated(db, (*statement)->sqlite_sql);
         const int rc = sqlite3_errcode(db);
+        const auto refused = access_.judge();
         if (!stmt || refused) {
             // A refusal may rest on rights taken away since: look again.
-            if (attempt == 0 && (refused || access_.denied())) {
+            if (!last && refused) {
                 auto reread = refresh_rights(true);
                 if (!reread) return std::unexpected(reread.error());
                 if (*reread) continue;
@@ -281,29 +320,32 @@ std::expected<std::vector<Row>, DbError> LocalSession::run(const std::string& sq
         if (!sqlite3_stmt_readonly(stmt.get())) {
             auto reread = refresh_rights(true);
             if (!reread) return std::unexpected(reread.error());
-            if (*reread && attempt == 0) continue;
+            if (*reread && !last) continue;
             break;
         }
-        first = sqlite3_step(stmt.get());
-        if (seen_version() == rights_version_ || attempt == 1) break;
+        first = step(stmt.get());
+        if (seen_version() == rights_version_ || last) break;
         stmt.reset();
         if (auto reread = refresh_rights(false); !reread) return std::unexpected(reread.error());
         first = SQLITE_OK;
     }
 
     if (access_.changes().empty()) return step_all(stmt.get(), max_rows, changes, first);
-    // A statement that makes or drops objects and the record of their owners
-    // stand or fall together.
-    trusted_ = true;
-    if (sqlite3_exec(db, "SAVEPOINT nuvra_objects", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
-    trusted_ = false;
+    // A statement that makes, drops or renames objects and the record of
+    // their owners stand or fall together.
+    std::map<std::string, bool> before;
+    {
+        AccessCheck::Off off(access_);
+        before = schema_objects(db);
+        if (sqlite3_exec(db, "SAVEPOINT nuvra_objects", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
+    }
     auto rows = step_all(stmt.get(), max_rows, changes, first);
     stmt.reset();
     std::expected<void, DbError> recorded;
-    if (rows) recorded = record_changes();
-    trusted_ = true;
+    if (rows) recorded = record_changes(before);
     rights_stale_ = true;
+    AccessCheck::Off off(access_);
     if (!rows || !recorded)
         sqlite3_exec(db, "ROLLBACK TO nuvra_objects", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "RELEASE nuvra_objects", nullptr, nullptr, nullptr);
@@ -319,8 +361,9 @@ std::expected<std::vector<Row>, DbError> LocalSession::step_all(sqlite3_stmt* st
     std::vector<Row> rows;
     const int columns = sqlite3_column_count(stmt);
     for (int rc = first;; rc = SQLITE_OK) {
-        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc == SQLITE_OK) rc = step(stmt);
         if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_SCHEMA) schema_changed_ = true;
         if (rc != SQLITE_ROW) return std::unexpected(error_from_sqlite(rc));
         if (changes) continue;  // a statement: run it to its end
         if (rows.size() >= max_rows) break;
@@ -333,38 +376,69 @@ std::expected<std::vector<Row>, DbError> LocalSession::step_all(sqlite3_stmt* st
     return rows;
 }
 
-// Records who owns what the statement made, and checks that a new view reads
-// nothing its maker may not read himself.
-std::expected<void, DbError> LocalSession::record_changes() {
-    const auto made = access_.changes();
+// Records who owns what the statement made, drops the records of what it
+// dropped, moves them with what it renamed, and checks that a new view reads
+// nothing its maker may not read himself. Judged by the schema before and
+// after: CREATE ... IF NOT EXISTS of an existing object makes nothing, and
+// DROP TABLE drops the table's indexes too.
+std::expected<void, DbError> LocalSession::record_changes(
+    const std::map<std::string, bool>& before) {
     sqlite3* db = db_.get();
-    Trusted trusted(trusted_);
-    for (const auto& change : made) {
-        const char* sql[] = {"DELETE FROM srv_object_grant WHERE object = ?",
-                             "DELETE FROM srv_object WHERE name = ?"};
-        for (const char* text : sql) {
-            auto stmt = prepare(db, text);
-            if (!stmt) return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
-            bind_text(stmt.get(), 1, change.name);
-            if (sqlite3_step(stmt.get()) != SQLITE_DONE)
-                return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
+    std::vector<ObjectChange> made;
+    std::vector<std::string> views;
+    std::string renamed_from;
+    std::string renamed_to;
+    {
+        AccessCheck::Off off(access_);
+        const auto after = schema_objects(db);
+        for (const auto& change : access_.changes())
+            if (change.kind == ObjectChange::Kind::renamed && !after.contains(change.name))
+                renamed_from = change.name;
+        auto run_bound = [&](const char* sql, const std::vector<std::string>& args) {
+            auto stmt = prepare(db, sql);
+            if (!stmt) return false;
+            for (std::size_t i = 0; i < args.size(); ++i)
+                bind_text(stmt.get(), static_cast<int>(i + 1), args[i]);
+            return sqlite3_step(stmt.get()) == SQLITE_DONE;
+        };
+        for (const auto& [name, is_view] : after) {
+            if (before.contains(name) || is_reserved_name(name)) continue;
+            if (!renamed_from.empty() && !is_view) {
+                renamed_to = name;
+                continue;
+            }
+            made.push_back({name});
+            if (is_view) views.push_back(name);
         }
-        if (!change.created) continue;
-        auto insert = prepare(db, "INSERT INTO srv_object (name, owner) VALUES (?, ?)");
-        if (!insert) return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
-        bind_text(insert.get(), 1, change.name);
-        bind_text(insert.get(), 2, context_.username);
-        if (sqlite3_step(insert.get()) != SQLITE_DONE)
-            return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
+        for (const auto& [name, is_view] : before)
+            if (!after.contains(name) && name != renamed_from)
+                made.push_back({name, ObjectChange::Kind::dropped});
+        bool ok = true;
+        if (!renamed_from.empty()) {
+            if (auto refused = refuse_object_name(renamed_to, access_.rights()))
+                return std::unexpected(*refused);
+            ok = run_bound("UPDATE srv_object SET name = ? WHERE name = ?",
+                           {renamed_to, renamed_from}) &&
+                 run_bound("UPDATE srv_object_grant SET object = ? WHERE object = ?",
+                           {renamed_to, renamed_from});
+        }
+        for (const auto& change : made) {
+            ok = ok && run_bound("DELETE FROM srv_object_grant WHERE object = ?", {change.name}) &&
+                 run_bound("DELETE FROM srv_object WHERE name = ?", {change.name}) &&
+                 (change.kind != ObjectChange::Kind::created ||
+                  run_bound("INSERT INTO srv_object (name, owner) VALUES (?, ?)",
+                            {change.name, context_.username}));
+        }
+        if (!ok) return std::unexpected(error_from_sqlite(sqlite3_errcode(db)));
     }
     access_.record(made);
-    for (const auto& change : made) {
-        if (!change.created || !is_view(db, change.name)) continue;
+    if (!renamed_from.empty()) access_.rename(renamed_from, renamed_to);
+    for (const auto& view : views) {
+        std::string quoted;
+        for (const char c : view) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         access_.begin();
-        trusted_ = false;
-        SqliteStmt probe = prepare(db, "SELECT * FROM \"" + change.name + "\"");
-        const bool readable = probe && !access_.after_prepare();
-        trusted_ = true;
+        SqliteStmt probe = prepare(db, "SELECT * FROM \"" + quoted + "\"");
+        const bool readable = !access_.judge() && probe;
         if (!readable) return std::unexpected(ora::insufficient_privileges());
     }
     return {};
@@ -377,7 +451,7 @@ std::int64_t LocalSession::seen_version() {
 }
 
 std::expected<bool, DbError> LocalSession::refresh_rights(bool look) {
-    Trusted trusted(trusted_);
+    AccessCheck::Off off(access_);
     sqlite3* db = db_.get();
     if (look && data_version_) {  // a read of the file as it is now
         sqlite3_step(data_version_.get());
@@ -423,7 +497,7 @@ std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
     }
     if (auto rights = refresh_rights(true); !rights) return std::unexpected(rights.error());
     if (!access_.rights().dba) return std::unexpected(ora::insufficient_privileges());
-    Trusted trusted(trusted_);
+    AccessCheck::Off off(access_);
     SqliteStmt stmt;
     if (s.kind == StatementKind::drop_public_synonym) {
         stmt = prepare(db, "DELETE FROM srv_synonym WHERE synonym_name = ?");
@@ -456,7 +530,32 @@ std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
 // Kept per session on the server, so that v$parameter shows this session's
 // values as Oracle's does.
 std::expected<void, DbError> LocalSession::remember_settings(const Statement& s) {
-    Trusted trusted(trusted_);
+    AccessCheck::Off off(access_);
+    for (const auto& [name, value] : s.settings)
+        if (value.size() > kLongestSetting) return std::unexpected(ora::value_too_large());
+    // What a session may store on the server is bounded, and goes with it.
+    if (auto count =
+            prepare(db_.get(), "SELECT count(*) FROM srv_session_setting WHERE session_id = ?")) {
+        sqlite3_bind_int64(count.get(), 1, context_.session_id);
+        if (sqlite3_step(count.get()) == SQLITE_ROW &&
+            sqlite3_column_int(count.get(), 0) + static_cast<int>(s.settings.size()) >
+                kMostSettings) {
+            bool all_known = true;
+            auto known = prepare(db_.get(),
+                                 "SELECT 1 FROM srv_session_setting WHERE session_id = ? AND "
+                                 "name = ?");
+            for (const auto& [name, value] : s.settings) {
+                if (!known) break;
+                sqlite3_reset(known.get());
+                sqlite3_bind_int64(known.get(), 1, context_.session_id);
+                bind_text(known.get(), 2, lower(name));
+                all_known = all_known && sqlite3_step(known.get()) == SQLITE_ROW;
+            }
+            if (!all_known)
+                return std::unexpected(
+                    ora::make(2248, "ORA-02248: invalid option for ALTER SESSION"));
+        }
+    }
     auto stmt = prepare(db_.get(),
                         "INSERT OR REPLACE INTO srv_session_setting (session_id, name, value) "
                         "VALUES (?, ?, ?)");
@@ -472,17 +571,14 @@ std::expected<void, DbError> LocalSession::remember_settings(const Statement& s)
     return {};
 }
 
-int LocalSession::authorize(void* self, int action, const char* a, const char* b, const char*,
-                            const char* view) {
-    auto* session = static_cast<LocalSession*>(self);
-    if (session->trusted_) return SQLITE_OK;
-    return session->access_.decide(action, a ? a : "", b ? b : "", view ? view : "");
+// Only records: the record is judged whole once the statement is prepared.
+int LocalSession::authorize(void* self, int action, const char* a, const char* b, const char* db,
+                            const char*) {
+    return static_cast<LocalSession*>(self)->access_.note(action, a, b, db);
 }
 
 DbError LocalSession::error_from_sqlite(int rc) {
     const std::string message = db_ ? sqlite3_errmsg(db_.get()) : std::string();
-    // A refusal also shows as a failed virtual table or function.
-    if (!trusted_ && access_.denied()) return *access_.denied();
     if (rc == SQLITE_AUTH) return ora::insufficient_privileges();
     if (rc == SQLITE_INTERRUPT) return timed_out_ ? ora::call_limit_exceeded() : ora::user_cancel();
     if (rc == SQLITE_TOOBIG) return ora::value_too_large();
@@ -496,8 +592,12 @@ DbError LocalSession::error_from_sqlite(int rc) {
         case SQLITE_LOCKED:
             return ora::resource_busy();
         case SQLITE_CONSTRAINT:
+            if (message.find("CHECK") != std::string::npos)
+                return ora::make(2290, "ORA-02290: check constraint violated");
             return message.find("NOT NULL") != std::string::npos ? ora::cannot_insert_null()
                                                                  : ora::unique_violated();
+        case SQLITE_NOMEM:
+            return ora::make(4030, "ORA-04030: out of process memory");
         case SQLITE_READONLY:
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
@@ -515,6 +615,9 @@ DbError LocalSession::error_from_sqlite(int rc) {
     if (message.starts_with("no such column") || message.starts_with("no such function"))
         return ora::invalid_identifier(missing_name(message));
     if (message.find("already exists") != std::string::npos) return ora::name_in_use();
+    if (message.find("reserved for internal use") != std::string::npos)
+        return ora::make(903, "ORA-00903: invalid table name");
+    if (message.find("pattern too complex") != std::string::npos) return ora::value_too_large();
     if (message.find("syntax error") != std::string::npos ||
         message.find("incomplete input") != std::string::npos)
         return ora::invalid_statement();

@@ -2,6 +2,7 @@
 // One session on a local server: its own SQLite connection, the account it
 // speaks for, and an authorizer that enforces what that account may touch.
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,11 +51,14 @@ class LocalSession final : public Session {
     std::expected<std::vector<Row>, DbError> run(const std::string& sql,
                                                  const std::vector<Value>& binds,
                                                  std::size_t max_rows, long* changes);
+    std::expected<std::vector<Row>, DbError> run_once(const std::string& sql,
+                                                      const std::vector<Value>& binds,
+                                                      std::size_t max_rows, long* changes);
     std::expected<const Statement*, DbError> translated(const std::string& sql);
     // `first` is the result of a step already taken, or SQLITE_OK.
     std::expected<std::vector<Row>, DbError> step_all(sqlite3_stmt* stmt, std::size_t max_rows,
                                                       long* changes, int first);
-    std::expected<void, DbError> record_changes();
+    std::expected<void, DbError> record_changes(const std::map<std::string, bool>& before);
     std::expected<void, DbError> run_command(const Statement& statement);
     std::expected<void, DbError> remember_settings(const Statement& statement);
     // True when the rights were read again; `look` reads the file first.
@@ -72,12 +76,12 @@ class LocalSession final : public Session {
     bool rights_stale_ = true;          // this session changed objects since
     // Each text is translated once per session.
     std::unordered_map<std::string, Statement> translations_;
-    bool trusted_ = true;  // the engine's own statements pass the authorizer
     // Shorter than the others' busy time-out, so that a long writer fails first.
     std::chrono::milliseconds call_limit_{std::chrono::seconds(4)};
     std::optional<std::chrono::steady_clock::time_point> deadline_;  // of the running statement
     bool timed_out_ = false;
-    std::string warning_;  // the server's warning at logon
+    bool schema_changed_ = false;  // the statement failed as prepared before a schema change
+    std::string warning_;          // the server's warning at logon
 };
 
 }  // namespace nuvra::db

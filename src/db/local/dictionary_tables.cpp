@@ -1,0 +1,159 @@
+#include "db/local/dictionary_tables.hpp"
+
+#include <string>
+#include <vector>
+
+#include "db/local/dictionary_views.hpp"
+#include "db/local/sqlite_handle.hpp"
+
+namespace nuvra::db {
+namespace {
+
+struct Source {
+    const DictionaryView* view;
+    sqlite3* db;
+    AccessCheck* check;
+};
+
+struct Table : sqlite3_vtab {
+    Source* source = nullptr;
+};
+
+// The rows of one scan, taken whole when it starts: the engine's query ends
+// before the session's statement reads on.
+struct Cursor : sqlite3_vtab_cursor {
+    std::vector<std::vector<sqlite3_value*>> rows;
+    std::size_t at = 0;
+
+    void clear() {
+        for (auto& row : rows)
+            for (auto* value : row) sqlite3_value_free(value);
+        rows.clear();
+        at = 0;
+    }
+    ~Cursor() { clear(); }
+};
+
+int connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
+    auto* source = static_cast<Source*>(aux);
+    AccessCheck::Off off(*source->check);
+    const std::string declaration = "CREATE TABLE x(" + std::string(source->view->columns) + ")";
+    if (const int rc = sqlite3_declare_vtab(db, declaration.c_str()); rc != SQLITE_OK) return rc;
+    // Read-only and showing each session only what it may see: safe inside
+    // a view of a session's own making.
+    sqlite3_vtab_config(db, SQLITE_VTAB_INNOCUOUS);
+    auto* table = new Table{};
+    table->source = source;
+    *out = table;
+    return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab* table) {
+    delete static_cast<Table*>(table);
+    return SQLITE_OK;
+}
+
+int best_index(sqlite3_vtab*, sqlite3_index_info* info) {
+    info->estimatedCost = 1000;
+    info->estimatedRows = 100;
+    return SQLITE_OK;
+}
+
+int open_cursor(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+    *out = new Cursor{};
+    return SQLITE_OK;
+}
+
+int close_cursor(sqlite3_vtab_cursor* cursor) {
+    delete static_cast<Cursor*>(cursor);
+    return SQLITE_OK;
+}
+
+int filter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_value**) {
+    auto* cursor = static_cast<Cursor*>(base);
+    const Source& source = *static_cast<Table*>(base->pVtab)->source;
+    cursor->clear();
+    AccessCheck::Off off(*source.check);
+    auto stmt = prepare(source.db, source.view->definition);
+    if (!stmt) return sqlite3_errcode(source.db);
+    const int columns = sqlite3_column_count(stmt.get());
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        std::vector<sqlite3_value*> row;
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(stmt.get(), c));
+            if (!value) {
+                for (auto* v : row) sqlite3_value_free(v);
+                return SQLITE_NOMEM;
+            }
+            row.push_back(value);
+        }
+        cursor->rows.push_back(std::move(row));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int next(sqlite3_vtab_cursor* cursor) {
+    ++static_cast<Cursor*>(cursor)->at;
+    return SQLITE_OK;
+}
+
+int eof(sqlite3_vtab_cursor* base) {
+    const auto* cursor = static_cast<Cursor*>(base);
+    return cursor->at >= cursor->rows.size();
+}
+
+int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int i) {
+    const auto* cursor = static_cast<Cursor*>(base);
+    sqlite3_result_value(context, cursor->rows[cursor->at][static_cast<std::size_t>(i)]);
+    return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* id) {
+    *id = static_cast<sqlite3_int64>(static_cast<Cursor*>(base)->at);
+    return SQLITE_OK;
+}
+
+// No xCreate: the tables exist in every session and nobody makes more.
+constexpr sqlite3_module kModule = {
+    .iVersion = 0,
+    .xCreate = nullptr,
+    .xConnect = connect,
+    .xBestIndex = best_index,
+    .xDisconnect = disconnect,
+    .xDestroy = disconnect,
+    .xOpen = open_cursor,
+    .xClose = close_cursor,
+    .xFilter = filter,
+    .xNext = next,
+    .xEof = eof,
+    .xColumn = column,
+    .xRowid = rowid,
+    .xUpdate = nullptr,
+    .xBegin = nullptr,
+    .xSync = nullptr,
+    .xCommit = nullptr,
+    .xRollback = nullptr,
+    .xFindFunction = nullptr,
+    .xRename = nullptr,
+    .xSavepoint = nullptr,
+    .xRelease = nullptr,
+    .xRollbackTo = nullptr,
+    .xShadowName = nullptr,
+};
+
+}  // namespace
+
+bool register_dictionary_tables(sqlite3* db, AccessCheck& check) {
+    for (const auto& view : dictionary_views()) {
+        auto* source = new Source{&view, db, &check};
+        const std::string name(view.sqlite_name);
+        if (sqlite3_create_module_v2(db, name.c_str(), &kModule, source,
+                                     [](void* p) { delete static_cast<Source*>(p); }) != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace nuvra::db
