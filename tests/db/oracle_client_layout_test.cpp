@@ -5,6 +5,7 @@
 // that lacks a companion, a client that needs libaio and a client older than
 // release 19 are named in the message.
 #include <dlfcn.h>
+#include <gmock/gmock.h>
 
 #include "db/no_client_message.hpp"
 #include "db/oracle/elf_needed.hpp"
@@ -60,7 +61,8 @@ class ClientLayoutTest : public StubClientTest {
 };
 
 TEST_F(ClientLayoutTest, TheStandInIsLaidOutAsInstantClient) {
-    EXPECT_EQ(needed_libraries(kStub / "libclntsh.so").front(), kCore);
+    // (A sanitizer build puts its own runtime first.)
+    EXPECT_THAT(needed_libraries(kStub / "libclntsh.so"), ::testing::Contains(kCore));
     EXPECT_TRUE(fs::is_symlink(kStub / "libclntsh.so"));
     // Without a run path the loader never looks beside the client.
     void* plain = dlopen((kStub / "libclntsh.so").c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -173,7 +175,7 @@ TEST_F(ClientLayoutTest, AClientThatNeedsLibaioSaysWhereToGetIt) {
     std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + aio_name.size()),
                 std::string(kCore).size() - aio_name.size(), '\0');
     std::ofstream(dir / kClient, std::ios::binary) << bytes;
-    ASSERT_EQ(needed_libraries(dir / kClient).front(), aio_name);
+    ASSERT_THAT(needed_libraries(dir / kClient), ::testing::Contains(aio_name));
 
     const auto library = OracleClientLibrary::load(OracleClientSettings{dir, {}});
     ASSERT_FALSE(library);

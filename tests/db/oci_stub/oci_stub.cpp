@@ -135,11 +135,11 @@ T* as(const void* p) {
 // Never destroyed: a call left blocked in the client may still wait on them
 // when the process ends.
 std::mutex& break_mutex() {
-    static auto* mutex = new std::mutex;
+    static auto* mutex = kept_forever(new std::mutex);
     return *mutex;
 }
 std::condition_variable& break_signal() {
-    static auto* signal = new std::condition_variable;
+    static auto* signal = kept_forever(new std::condition_variable);
     return *signal;
 }
 

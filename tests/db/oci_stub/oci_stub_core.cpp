@@ -6,13 +6,16 @@
 #include <mutex>
 #include <sstream>
 
+// Present only where LeakSanitizer runs.
+extern "C" void __lsan_ignore_object(const void*) __attribute__((weak));
+
 namespace oci_stub {
 namespace {
 
 // Never destroyed: a call left blocked in the client may still write when
 // the process ends.
 std::mutex& log_mutex() {
-    static auto* mutex = new std::mutex;
+    static auto* mutex = kept_forever(new std::mutex);
     return *mutex;
 }
 
@@ -42,6 +45,10 @@ std::string script_path() {
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+void keep_forever(const void* object) {
+    if (__lsan_ignore_object) __lsan_ignore_object(object);
 }
 
 void note(const std::string& line) { append(".log", line); }

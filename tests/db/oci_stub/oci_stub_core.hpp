@@ -56,4 +56,15 @@ bool released();
 
 std::string upper(std::string text);
 
+// Marks an object that is never destroyed (a call left blocked in the client
+// may still use it when the process ends) as no leak: once the library is
+// closed, nothing mapped points at it any more.
+void keep_forever(const void* object);
+
+template <class T>
+T* kept_forever(T* object) {
+    keep_forever(object);
+    return object;
+}
+
 }  // namespace oci_stub
