@@ -62,6 +62,7 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     if (!verify_password(column_text(stmt.get(), 0), request.log_pass))
         return std::unexpected(ora::logon_denied());
     stmt.reset();
+    wait.start();
 
     if (!privilege.empty()) {
         auto held = holds_admin_privilege(db->get(), account, privilege);
