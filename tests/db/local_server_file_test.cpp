@@ -113,7 +113,9 @@ TEST_F(ServerFile, WhatDeadProcessesLeftIsCleared) {
     const std::string dead = std::to_string(dead_pid());
     const std::string alive = std::to_string(getpid());
     for (const std::string& name :
-         {"X.db.new-" + dead, "X.db.new-" + dead + "-wal", "Y.db.new-" + alive})
+         {"X.db.new-" + dead, "X.db.new-" + dead + "-wal", "Y.db.new-" + alive,
+          "demo.building-" + dead + ".db", "demo.building-" + dead + ".db-wal",
+          "demo.building-" + dead + ".db-shm", "demo.building-" + alive + ".db"})
         std::ofstream(dir_ / name) << "half";
     exec(dir_ / "TESTDB.db",
          "INSERT INTO srv_session (username, osuser, machine, program, logon_time, process) "
@@ -127,6 +129,9 @@ TEST_F(ServerFile, WhatDeadProcessesLeftIsCleared) {
     EXPECT_FALSE(fs::exists(dir_ / ("X.db.new-" + dead)));
     EXPECT_FALSE(fs::exists(dir_ / ("X.db.new-" + dead + "-wal")));
     EXPECT_TRUE(fs::exists(dir_ / ("Y.db.new-" + alive))) << "a living writer's file stays";
+    for (const char* suffix : {".db", ".db-wal", ".db-shm"})
+        EXPECT_FALSE(fs::exists(dir_ / ("demo.building-" + dead + suffix))) << suffix;
+    EXPECT_TRUE(fs::exists(dir_ / ("demo.building-" + alive + ".db")));
 
     auto t = nuvra::test::connect_as(registry, "TESTDB", "SYSTEM", "SYSTEM_pw");
     long here = -1, elsewhere = -1;
