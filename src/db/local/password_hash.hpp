@@ -24,5 +24,8 @@ std::string_view hash_parameters(std::string_view hash);
 // The hash of a random password nobody knows, for checking a password given
 // for an account that does not exist at the cost of one that does.
 std::optional<std::string> dummy_hash(HashStrength strength);
+// The same, made with the cost parameters of `like`; nullopt when `like` is
+// not an Argon2id hash of libsodium's.
+std::optional<std::string> dummy_hash_like(std::string_view like);
 
 }  // namespace nuvra::db
