@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/local/connect_wait.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/sqlite_handle.hpp"
 #include "server_fixture.hpp"
@@ -84,6 +85,30 @@ TEST_F(LocalConnectWaitTest, TheConnectTimeOutBoundsTheWait) {
     EXPECT_EQ(t->SQLDBCode, 54) << t->SQLErrText;
     EXPECT_LT(waited, std::chrono::milliseconds(kBusyTimeoutMs - 1000))
         << "one second, not the engine's own busy time-out";
+}
+
+// The time-out counts from when the logon starts to wait for the lock: what
+// went before it (the password check, however slow) is not counted.
+TEST_F(LocalConnectWaitTest, TheTimeOutCountsFromWhenTheWaitStarts) {
+    ConnectRequest request;
+    request.connect_timeout = 1;
+    ConnectWait wait(request);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &raw), SQLITE_OK);
+    SqliteDb waiter(raw);
+    wait.install(raw);
+    // A password check slower than the whole time-out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    wait.start();
+    lock();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        unlock();
+    });
+    const int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    releaser.join();
+    EXPECT_EQ(rc, SQLITE_OK) << "waited for the lock: " << sqlite3_errmsg(raw);
+    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // Each logon hashes its password before it asks for the lock; on a busy
