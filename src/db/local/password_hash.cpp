@@ -50,6 +50,15 @@ std::optional<std::string> hash_password(std::string_view password, HashStrength
     return hash_with(password, ops, mem);
 }
 
+std::optional<std::string> hash_password_like(std::string_view password, std::string_view like) {
+    const std::string_view params = hash_parameters(like);
+    if (!params.starts_with("$argon2id$") || sodium_init() < 0) return std::nullopt;
+    const auto kib = parameter(params, "m=");
+    const auto ops = parameter(params, "t=");
+    if (!kib || !ops || *kib > crypto_pwhash_MEMLIMIT_MAX / 1024) return std::nullopt;
+    return hash_with(password, *ops, static_cast<std::size_t>(*kib) * 1024);
+}
+
 bool verify_password(const std::string& hash, std::string_view password) {
     if (sodium_init() < 0) return false;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
@@ -67,12 +76,8 @@ std::optional<std::string> dummy_hash(HashStrength strength) {
 }
 
 std::optional<std::string> dummy_hash_like(std::string_view like) {
-    const std::string_view params = hash_parameters(like);
-    if (!params.starts_with("$argon2id$") || sodium_init() < 0) return std::nullopt;
-    const auto kib = parameter(params, "m=");
-    const auto ops = parameter(params, "t=");
-    if (!kib || !ops || *kib > crypto_pwhash_MEMLIMIT_MAX / 1024) return std::nullopt;
-    return hash_with(random_secret(), *ops, static_cast<std::size_t>(*kib) * 1024);
+    if (sodium_init() < 0) return std::nullopt;
+    return hash_password_like(random_secret(), like);
 }
 
 }  // namespace nuvra::db
