@@ -13,6 +13,7 @@
 
 #include "db/local/local_server_admin.hpp"
 #include "db/local/local_server_file.hpp"
+#include "db/local/servers_directory.hpp"
 #include "nuvra_version.hpp"
 #include "password_input.hpp"
 #include "runtime/workbench_dirs.hpp"
@@ -30,7 +31,7 @@ constexpr int kDone = 0, kFailed = 1, kUsage = 2;
 const std::map<std::string, bool, std::less<>> kOptions = {
     {"--dir", true},        {"--help", false},      {"--version", false}, {"--db-name", true},
     {"--block-size", true}, {"--multiblock", true}, {"--banner", true},   {"--strength", true},
-    {"--osuser", true},     {"--null", false},    {"--grace", true}};
+    {"--osuser", true},     {"--null", false},      {"--grace", true}};
 
 struct CommandLine {
     std::vector<std::string> words;  // the command, then its operands
@@ -101,6 +102,10 @@ int with_password(const Call& call, LocalServerAdmin::Result (LocalServerAdmin::
 }
 
 int create(const Call& call) {
+    // Such a server is removed as litter once the process it names is gone.
+    if (nuvra::db::is_building_server_name(call.operands[0]))
+        return failure("invalid server name '" + call.operands[0] +
+                       "': names ending in .building-NUMBER are kept for servers being built");
     nuvra::db::ServerOptions options;
     if (auto name = call.line.last("--db-name")) options.db_name = *name;
     for (const auto* option : {"--block-size", "--multiblock"}) {
@@ -120,11 +125,14 @@ int create(const Call& call) {
 }
 
 int list(const Call& call) {
+    nuvra::db::clear_dead_litter(call.dir);
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(call.dir, ec)) {
         const fs::path& file = entry.path();
-        if (file.extension() == ".db" && nuvra::db::valid_server_name(file.stem().string()))
+        // Servers being built are not servers yet.
+        if (file.extension() == ".db" && nuvra::db::valid_server_name(file.stem().string()) &&
+            !nuvra::db::is_building_server_name(file.stem().string()))
             names.push_back(file.stem().string());
     }
     if (ec && ec != std::errc::no_such_file_or_directory)
@@ -159,9 +167,8 @@ int expire_password(const Call& call) {
         if (!days || *days < 0) return usage_error("--grace: not a number of days: " + *text);
         grace = *days;
     }
-    return on_server(call, [&](LocalServerAdmin& a) {
-        return a.expire_password(call.operands[1], grace);
-    });
+    return on_server(
+        call, [&](LocalServerAdmin& a) { return a.expire_password(call.operands[1], grace); });
 }
 
 int sql(const Call& call) {
@@ -310,7 +317,12 @@ const std::vector<Command>& commands() {
          set_parameter,
          "a server parameter as v_$parameter shows it"},
         {"show", "SERVER", 1, 1, {}, show, "everything about a server but password hashes"},
-        {"sql", "SERVER USER", 2, 2, {}, sql,
+        {"sql",
+         "SERVER USER",
+         2,
+         2,
+         {},
+         sql,
          "log on as USER (password as for add-account), run the statements on standard input "
          "(each ends with \";\" or a line \"/\"); exit 1 when one failed"},
     };

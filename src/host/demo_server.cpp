@@ -1,6 +1,5 @@
 #include "host/demo_server.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,14 +8,13 @@
 
 #include "db/local/local_server_admin.hpp"
 #include "db/local/local_server_file.hpp"
+#include "db/local/servers_directory.hpp"
 #include "runtime/profile.hpp"
 
 namespace nuvra::host {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kBuilding = "demo.building-";
 
 std::string setting(const std::string& ini, const char* key, const char* fallback) {
     const std::string value = runtime::ProfileString(ini, kDemoSection, key, "");
@@ -40,19 +38,6 @@ bool abandoned(const fs::path& servers_dir) {
         return false;
     auto user = db::prepare(db->get(), "SELECT 1 FROM nuvra_user LIMIT 1");
     return !user || sqlite3_step(user.get()) != SQLITE_ROW;
-}
-
-// Demos being built by processes that are gone.
-void remove_abandoned_builds(const fs::path& servers_dir) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(servers_dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(kBuilding)) continue;
-        const long pid = std::strtol(name.c_str() + kBuilding.size(), nullptr, 10);
-        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
-            errno == ESRCH)
-            fs::remove(entry.path(), ec);
-    }
 }
 
 std::expected<void, std::string> build(const fs::path& servers_dir, const std::string& name,
@@ -89,9 +74,10 @@ std::expected<void, std::string> ensure_demo_server(const fs::path& servers_dir,
         if (!abandoned(servers_dir)) return {};
         remove_server_files(file);
     }
-    remove_abandoned_builds(servers_dir);
+    // Demos being built by processes that are gone.
+    db::clear_dead_litter(servers_dir);
 
-    const std::string temp_name = std::string(kBuilding) + std::to_string(::getpid());
+    const std::string temp_name = db::building_server_name(kDemoServer);
     const fs::path temp = *db::server_file(servers_dir, temp_name);
     remove_server_files(temp);
     auto built = build(servers_dir, temp_name, accounts, version, base_version, strength);

@@ -1,6 +1,10 @@
 // Both programs' command lines: arguments -> exit code, stream, first line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "nuvra_version.hpp"
@@ -95,6 +99,30 @@ TEST_F(CommandLine, Server) {
         {"", "{srv} list", "", 0, out, ""},
         {"", "{srv} create h", "", 0, out, "created {dir}/home/.local/share/nuvra/servers/h.db"},
     });
+}
+
+// Servers a killed start was building are litter, not servers; one a living
+// process builds is not a server yet either, and stays.
+TEST_F(CommandLine, ServersBeingBuiltAreNotListedAndTheDeadOnesAreRemoved) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const auto servers = dir.path() / "s";
+    const std::string dead = "demo.building-" + std::to_string(child) + ".db";
+    const std::string alive = "demo.building-" + std::to_string(getpid()) + ".db";
+    run_all({{"", "{srv} create s1 --dir {dir}/s", "", 0, false, "created {dir}/s/s1.db"}});
+    for (const std::string& name : {dead, dead + "-wal", dead + "-shm", alive})
+        std::ofstream(servers / name) << "half";
+
+    const ProgramRun run = run_program(expand("{srv} list --dir {dir}/s"), "", dir.path());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "s1\n");
+    for (const std::string& name : {dead, dead + "-wal", dead + "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(servers / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(servers / alive));
+    run_all({{"", "{srv} create x.building-5 --dir {dir}/s", "", 1, true,
+              "nuvra-server: invalid server name 'x.building-5': names ending in "
+              ".building-NUMBER are kept for servers being built"}});
 }
 
 TEST_F(CommandLine, Workbench) {

@@ -51,6 +51,16 @@ TEST_F(AccountStatusTest, AnExpiredPasswordIsChangedAtLogonAndOnlyTheNewOneWorks
     auto again = connect("WB", "n3w");
     EXPECT_EQ(again->SQLCode, 0) << again->SQLErrText;
     EXPECT_EQ(again->SQLErrText, "") << "no longer expired";
+
+    // The new password is hashed at the account's strength, so the server's
+    // most common strength (and so an unknown name's cost) stays as it was.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &raw), SQLITE_OK);
+    SqliteDb db(raw);
+    auto stmt = prepare(raw, "SELECT password_hash FROM srv_account WHERE name = 'WB'");
+    ASSERT_TRUE(stmt && sqlite3_step(stmt.get()) == SQLITE_ROW);
+    EXPECT_EQ(hash_parameters(column_text(stmt.get(), 0)),
+              hash_parameters(*hash_password("x", HashStrength::minimum)));
 }
 
 TEST_F(AccountStatusTest, WithinTheGracePeriodTheLogonStandsWithAWarning) {

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "db/local/connect_wait.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/sqlite_handle.hpp"
 #include "server_fixture.hpp"
@@ -83,6 +85,57 @@ TEST_F(LocalConnectWaitTest, TheConnectTimeOutBoundsTheWait) {
     EXPECT_EQ(t->SQLDBCode, 54) << t->SQLErrText;
     EXPECT_LT(waited, std::chrono::milliseconds(kBusyTimeoutMs - 1000))
         << "one second, not the engine's own busy time-out";
+}
+
+// The time-out counts from when the logon starts to wait for the lock: what
+// went before it (the password check, however slow) is not counted.
+TEST_F(LocalConnectWaitTest, TheTimeOutCountsFromWhenTheWaitStarts) {
+    ConnectRequest request;
+    request.connect_timeout = 1;
+    ConnectWait wait(request);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &raw), SQLITE_OK);
+    SqliteDb waiter(raw);
+    wait.install(raw);
+    // A password check slower than the whole time-out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    wait.start();
+    lock();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        unlock();
+    });
+    const int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    releaser.join();
+    EXPECT_EQ(rc, SQLITE_OK) << "waited for the lock: " << sqlite3_errmsg(raw);
+    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// Each logon hashes its password before it asks for the lock; on a busy
+// machine the hashing of many at once takes longer than the time-out, and
+// still none may be refused while the others get in.
+TEST_F(LocalConnectWaitTest, FortyLogonsAtOnceAreAllLetIn) {
+    constexpr int kLogons = 40;
+    std::vector<DbError> errors(kLogons);
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kLogons; ++i)
+        threads.emplace_back([&, i] {
+            InterfaceRegistry registry(dir_);  // a connection of its own
+            Transaction t(registry);
+            t.DBMS = "O73";
+            t.ServerName = "TESTDB";
+            t.LogID = "WB";
+            t.LogPass = "WB_pw";
+            ++ready;
+            while (ready < kLogons) std::this_thread::yield();
+            t.Connect();
+            errors[i] = {t.SQLDBCode, t.SQLErrText};
+            t.Disconnect();
+        });
+    for (auto& thread : threads) thread.join();
+    for (int i = 0; i < kLogons; ++i)
+        EXPECT_EQ(errors[i].code, 0) << "logon " << i << ": " << errors[i].text;
 }
 
 }  // namespace

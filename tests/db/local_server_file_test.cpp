@@ -6,11 +6,13 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "db/local/dictionary_tables.hpp"
 #include "db/local/sql_translation.hpp"
@@ -113,7 +115,9 @@ TEST_F(ServerFile, WhatDeadProcessesLeftIsCleared) {
     const std::string dead = std::to_string(dead_pid());
     const std::string alive = std::to_string(getpid());
     for (const std::string& name :
-         {"X.db.new-" + dead, "X.db.new-" + dead + "-wal", "Y.db.new-" + alive})
+         {"X.db.new-" + dead, "X.db.new-" + dead + "-wal", "Y.db.new-" + alive,
+          "demo.building-" + dead + ".db", "demo.building-" + dead + ".db-wal",
+          "demo.building-" + dead + ".db-shm", "demo.building-" + alive + ".db"})
         std::ofstream(dir_ / name) << "half";
     exec(dir_ / "TESTDB.db",
          "INSERT INTO srv_session (username, osuser, machine, program, logon_time, process) "
@@ -127,6 +131,9 @@ TEST_F(ServerFile, WhatDeadProcessesLeftIsCleared) {
     EXPECT_FALSE(fs::exists(dir_ / ("X.db.new-" + dead)));
     EXPECT_FALSE(fs::exists(dir_ / ("X.db.new-" + dead + "-wal")));
     EXPECT_TRUE(fs::exists(dir_ / ("Y.db.new-" + alive))) << "a living writer's file stays";
+    for (const char* suffix : {".db", ".db-wal", ".db-shm"})
+        EXPECT_FALSE(fs::exists(dir_ / ("demo.building-" + dead + suffix))) << suffix;
+    EXPECT_TRUE(fs::exists(dir_ / ("demo.building-" + alive + ".db")));
 
     auto t = nuvra::test::connect_as(registry, "TESTDB", "SYSTEM", "SYSTEM_pw");
     long here = -1, elsewhere = -1;
@@ -136,27 +143,69 @@ TEST_F(ServerFile, WhatDeadProcessesLeftIsCleared) {
     EXPECT_EQ(elsewhere, 1) << "another machine's sessions are its own business";
 }
 
-double cpu_seconds_of(const std::function<void()>& work) {
-    timespec a{}, b{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-    work();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-    return static_cast<double>(b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9;
+// The hash srv_meta keeps for logons as unknown accounts, and the hashes of
+// the accounts.
+struct KeptHashes {
+    std::string unknown;
+    std::vector<std::string> accounts;
+};
+
+KeptHashes kept_hashes(const fs::path& file) {
+    KeptHashes kept;
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    SqliteDb db(raw);
+    auto meta = prepare(raw, "SELECT value FROM srv_meta WHERE key = 'unknown_account_hash'");
+    if (meta && sqlite3_step(meta.get()) == SQLITE_ROW) kept.unknown = column_text(meta.get(), 0);
+    auto accounts = prepare(raw, "SELECT password_hash FROM srv_account");
+    while (accounts && sqlite3_step(accounts.get()) == SQLITE_ROW)
+        kept.accounts.push_back(column_text(accounts.get(), 0));
+    return kept;
 }
 
-TEST_F(ServerFile, AnUnknownAccountCostsWhatAWrongPasswordCosts) {
-    ASSERT_TRUE(admin_->add_account("REAL", "REAL_pw", HashStrength::interactive));
-    auto attempt = [&](const char* user) {
-        return cpu_seconds_of([&] {
-            auto t = nuvra::test::connect_as(*registry_, "TESTDB", user, "wrong");
-            EXPECT_EQ(t->SQLDBCode, 1017);
-        });
+// A logon as an unknown account is checked against a hash of the cost most
+// of the server's accounts have, so that it costs what a wrong password for
+// one of them does (the cost of an Argon2id check is its parameters).
+TEST_F(ServerFile, AnUnknownAccountIsCheckedAtTheStrengthMostAccountsHave) {
+    // The fixture's four accounts are of the minimum strength.
+    const std::string minimum(hash_parameters(*hash_password("x", HashStrength::minimum)));
+    const std::string interactive(hash_parameters(*hash_password("x", HashStrength::interactive)));
+    ASSERT_NE(minimum, interactive);
+    const auto unknown_parameters = [&] {
+        return std::string(hash_parameters(kept_hashes(dir_ / "TESTDB.db").unknown));
     };
-    const double wrong = attempt("REAL");
-    const double unknown = attempt("NOBODY");
-    // An Argon2id check at this strength dwarfs everything else of a logon.
-    EXPECT_GT(unknown, wrong / 2) << "unknown " << unknown << " s, wrong password " << wrong
-                                  << " s";
+    EXPECT_EQ(unknown_parameters(), minimum);
+
+    struct Step {
+        std::function<LocalServerAdmin::Result()> change;
+        std::string expected;
+    } const steps[] = {
+        // 4 minimum : 1 interactive: the minimum, not the newest account's.
+        {[&] { return admin_->add_account("A1", "pw", HashStrength::interactive); }, minimum},
+        {[&] { return admin_->add_account("A2", "pw", HashStrength::interactive); }, minimum},
+        {[&] { return admin_->add_account("A3", "pw", HashStrength::interactive); }, minimum},
+        // 3 : 4.
+        {[&] { return admin_->set_password("STRANGER", "pw", HashStrength::interactive); },
+         interactive},
+        // 3 : 3, a tie keeps what was there.
+        {[&] { return admin_->drop_account("A3"); }, interactive},
+        // 4 : 3.
+        {[&] { return admin_->add_account("B1", "pw", HashStrength::minimum); }, minimum},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(steps[i].change());
+        EXPECT_EQ(unknown_parameters(), steps[i].expected);
+    }
+
+    // The logon of an unknown name checks that hash and answers as a wrong
+    // password does.
+    for (const char* user : {"NOBODY", "B1"}) {
+        auto t = nuvra::test::connect_as(*registry_, "TESTDB", user, "wrong");
+        EXPECT_EQ(t->SQLDBCode, 1017) << user << ": " << t->SQLErrText;
+    }
+    const KeptHashes kept = kept_hashes(dir_ / "TESTDB.db");
+    for (const auto& hash : kept.accounts) EXPECT_NE(hash, kept.unknown);
 }
 
 }  // namespace

@@ -72,6 +72,36 @@ TEST_F(Rights, ObjectsBelongToTheirMakerAndGrantsOpenThem) {
     EXPECT_EQ(code_of("WB", "INSERT INTO work VALUES (3)"), 942);
 }
 
+TEST_F(Rights, ADroppedAccountsObjectsAndGrantsDoNotPassToANewAccountOfItsName) {
+    ASSERT_TRUE(admin_->add_account("MAKER", "MAKER_pw", HashStrength::minimum));
+    ASSERT_TRUE(admin_->grant_role("MAKER", "RESOURCE"));
+    EXPECT_EQ(code_of("MAKER", "CREATE TABLE work (a NUMBER)"), 0);
+    EXPECT_EQ(code_of("MAKER", "INSERT INTO work VALUES (1)"), 0);
+    EXPECT_EQ(code_of("SYSTEM", "CREATE TABLE kept (a NUMBER)"), 0);
+    ASSERT_TRUE(admin_->grant_object("MAKER", "SELECT", "kept"));
+    ASSERT_TRUE(admin_->grant_object("WB", "SELECT", "work"));
+    EXPECT_EQ(code_of("MAKER", "SELECT a FROM kept"), 0);
+
+    ASSERT_TRUE(admin_->drop_account("MAKER"));
+    ASSERT_TRUE(admin_->add_account("MAKER", "other_pw", HashStrength::minimum));
+    ASSERT_TRUE(admin_->grant_role("MAKER", "RESOURCE"));
+    auto t = nuvra::test::connect_as(*registry_, "TESTDB", "MAKER", "other_pw");
+    ASSERT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    for (const char* sql :
+         {"SELECT a FROM work", "INSERT INTO work VALUES (2)", "ALTER TABLE work ADD COLUMN b",
+          "DROP TABLE work", "SELECT a FROM kept"}) {
+        t->ExecuteImmediate(sql);
+        EXPECT_EQ(t->SQLDBCode, 942) << sql << ": " << t->SQLErrText;
+    }
+    EXPECT_EQ(code_of("WB", "SELECT a FROM work"), 942) << "the old owner's grant ended with it";
+    // The data stays, the DBA's to keep or drop.
+    auto dba = logon("SYSTEM");
+    long n = -1;
+    dba->SelectInto("SELECT count(*) FROM work", {&n});
+    EXPECT_EQ(dba->SQLCode, 0) << dba->SQLErrText;
+    EXPECT_EQ(n, 1);
+}
+
 TEST_F(Rights, EngineTablesStayClosedUnderEverySpelling) {
     struct {
         const char* sql;

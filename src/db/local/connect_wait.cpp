@@ -10,12 +10,16 @@ namespace nuvra::db {
 
 ConnectWait::ConnectWait(const ConnectRequest& request)
     : cancel_(request.cancel),
-      deadline_(std::chrono::steady_clock::now() +
-                (request.connect_timeout > 0
-                     ? std::chrono::milliseconds(std::chrono::seconds(request.connect_timeout))
-                     : std::chrono::milliseconds(kBusyTimeoutMs))) {}
+      timeout_(request.connect_timeout > 0
+                   ? std::chrono::milliseconds(std::chrono::seconds(request.connect_timeout))
+                   : std::chrono::milliseconds(kBusyTimeoutMs)) {}
 
-void ConnectWait::install(sqlite3* db) { sqlite3_busy_handler(db, &ConnectWait::busy, this); }
+void ConnectWait::install(sqlite3* db) {
+    start();
+    sqlite3_busy_handler(db, &ConnectWait::busy, this);
+}
+
+void ConnectWait::start() { deadline_ = std::chrono::steady_clock::now() + timeout_; }
 
 void ConnectWait::restore(sqlite3* db) { sqlite3_busy_timeout(db, kBusyTimeoutMs); }
 

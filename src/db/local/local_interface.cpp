@@ -59,9 +59,10 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
         check_unknown_account(db->get(), request.log_pass);
         return std::unexpected(ora::logon_denied());
     }
-    if (!verify_password(column_text(stmt.get(), 0), request.log_pass))
-        return std::unexpected(ora::logon_denied());
+    const std::string old_hash = column_text(stmt.get(), 0);
+    if (!verify_password(old_hash, request.log_pass)) return std::unexpected(ora::logon_denied());
     stmt.reset();
+    wait.start();
 
     if (!privilege.empty()) {
         auto held = holds_admin_privilege(db->get(), account, privilege);
@@ -72,7 +73,9 @@ std::expected<std::unique_ptr<Session>, DbError> LocalInterface::connect(
     std::string warning;
     if (!request.new_log_pass.empty()) {
         // The password change at logon: the old password was checked above.
-        const auto hash = hash_password(request.new_log_pass, HashStrength::interactive);
+        // The account keeps its strength, and with it what its logons cost.
+        auto hash = hash_password_like(request.new_log_pass, old_hash);
+        if (!hash) hash = hash_password(request.new_log_pass, HashStrength::interactive);
         if (!hash) return std::unexpected(ora::internal("password hash"));
         if (auto changed = change_password(db->get(), account, *hash); !changed)
             return std::unexpected(wait.failure(changed.error()));

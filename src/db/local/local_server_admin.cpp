@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <sstream>
 
 #include "db/local/dictionary_views.hpp"
@@ -189,8 +190,11 @@ LocalServerAdmin::Result LocalServerAdmin::add_account(const std::string& name,
         return std::unexpected("account '" + upper(name) + "' already exists");
     const auto hash = hash_password(password, strength);
     if (!hash) return std::unexpected(std::string("the password could not be hashed"));
-    if (auto r = keep_unknown_account_hash(*hash, strength); !r) return r;
-    return run("INSERT INTO srv_account (name, password_hash) VALUES (?, ?)", {upper(name), *hash});
+    return in_transaction([&]() -> Result {
+        Result r = run("INSERT INTO srv_account (name, password_hash) VALUES (?, ?)",
+                       {upper(name), *hash});
+        return r ? keep_unknown_account_hash() : r;
+    });
 }
 
 LocalServerAdmin::Result LocalServerAdmin::set_password(const std::string& name,
@@ -200,20 +204,43 @@ LocalServerAdmin::Result LocalServerAdmin::set_password(const std::string& name,
     if (password.empty()) return std::unexpected(std::string("the password must not be empty"));
     const auto hash = hash_password(password, strength);
     if (!hash) return std::unexpected(std::string("the password could not be hashed"));
-    return run("UPDATE srv_account SET password_hash = ? WHERE name = ?", {*hash, upper(name)});
+    return in_transaction([&]() -> Result {
+        Result r =
+            run("UPDATE srv_account SET password_hash = ? WHERE name = ?", {*hash, upper(name)});
+        return r ? keep_unknown_account_hash() : r;
+    });
 }
 
-// A logon as an unknown account is checked against this hash, so that it
-// costs what a wrong password for the newest account does.
-LocalServerAdmin::Result LocalServerAdmin::keep_unknown_account_hash(const std::string& like,
-                                                                     HashStrength strength) {
+// A logon as an unknown account is checked against this hash, made with the
+// cost parameters most of the server's accounts have, so that it costs what a
+// wrong password for one of them does.
+LocalServerAdmin::Result LocalServerAdmin::keep_unknown_account_hash() {
+    std::map<std::string, std::pair<int, std::string>> by_parameters;  // count, a hash
+    auto accounts = prepare(db_.get(), "SELECT password_hash FROM srv_account");
+    if (!accounts) return std::unexpected(sqlite_error(db_.get()));
+    while (sqlite3_step(accounts.get()) == SQLITE_ROW) {
+        const std::string hash = column_text(accounts.get(), 0);
+        auto& [count, example] = by_parameters[std::string(hash_parameters(hash))];
+        ++count;
+        example = hash;
+    }
+    accounts.reset();
     auto stmt = prepare(db_.get(), "SELECT value FROM srv_meta WHERE key = ?");
     if (!stmt) return std::unexpected(sqlite_error(db_.get()));
     bind_text(stmt.get(), 1, kUnknownAccountHash);
-    if (sqlite3_step(stmt.get()) == SQLITE_ROW &&
-        hash_parameters(column_text(stmt.get(), 0)) == hash_parameters(like))
+    const std::string kept =
+        sqlite3_step(stmt.get()) == SQLITE_ROW ? column_text(stmt.get(), 0) : std::string();
+    stmt.reset();
+    // On a tie the hash kept stays, so that the cost does not swing.
+    const auto current = by_parameters.find(std::string(hash_parameters(kept)));
+    const std::pair<int, std::string>* most =
+        current == by_parameters.end() ? nullptr : &current->second;
+    for (const auto& [params, entry] : by_parameters)
+        if (!most || entry.first > most->first) most = &entry;
+    if (!most || (!kept.empty() && hash_parameters(kept) == hash_parameters(most->second)))
         return {};
-    const auto dummy = dummy_hash(strength);
+    auto dummy = dummy_hash_like(most->second);
+    if (!dummy) dummy = dummy_hash(HashStrength::interactive);
     if (!dummy) return std::unexpected(std::string("the password could not be hashed"));
     return run("INSERT OR REPLACE INTO srv_meta (key, value) VALUES (?, ?)",
                {std::string(kUnknownAccountHash), *dummy});
@@ -228,7 +255,17 @@ LocalServerAdmin::Result LocalServerAdmin::drop_account(const std::string& name)
         // A new account of the same name starts without the old one's state.
         if (r) r = run("DELETE FROM srv_admin_privilege WHERE account = ?", {account});
         if (r) r = run("DELETE FROM srv_password_expiry WHERE account = ?", {account});
+        // Nor its objects and grants: what it owned passes to the server's
+        // administrator, data kept, for a DBA to keep or drop; what it had
+        // granted or been granted ends with it.
+        if (r)
+            r =
+                run("DELETE FROM srv_object_grant WHERE grantee = ? OR object IN "
+                    "(SELECT name FROM srv_object WHERE owner = ?)",
+                    {account, account});
+        if (r) r = run("DELETE FROM srv_object WHERE owner = ?", {account});
         if (r) r = run("DELETE FROM srv_account WHERE name = ?", {account});
+        if (r) r = keep_unknown_account_hash();
         return r;
     });
 }

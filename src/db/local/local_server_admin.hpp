@@ -92,7 +92,7 @@ class LocalServerAdmin {
     Result in_transaction(const std::function<Result()>& work);
     Result require_account(const std::string& account);
     Result make_user_table();
-    Result keep_unknown_account_hash(const std::string& like, HashStrength strength);
+    Result keep_unknown_account_hash();
 
     SqliteDb db_;
     std::filesystem::path file_;

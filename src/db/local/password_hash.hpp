@@ -16,6 +16,9 @@ enum class HashStrength {
 // nullopt when libsodium cannot be initialised or runs out of memory.
 std::optional<std::string> hash_password(std::string_view password, HashStrength strength);
 bool verify_password(const std::string& hash, std::string_view password);
+// A hash of `password` with the cost parameters of `like`; nullopt when `like`
+// is not an Argon2id hash of libsodium's.
+std::optional<std::string> hash_password_like(std::string_view password, std::string_view like);
 
 // The hash's cost parameters ("$argon2id$v=19$m=65536,t=2,p=1$"): two hashes
 // with equal parameters cost the same to verify.
@@ -24,5 +27,8 @@ std::string_view hash_parameters(std::string_view hash);
 // The hash of a random password nobody knows, for checking a password given
 // for an account that does not exist at the cost of one that does.
 std::optional<std::string> dummy_hash(HashStrength strength);
+// The same, made with the cost parameters of `like`; nullopt when `like` is
+// not an Argon2id hash of libsodium's.
+std::optional<std::string> dummy_hash_like(std::string_view like);
 
 }  // namespace nuvra::db

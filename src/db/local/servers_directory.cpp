@@ -12,17 +12,32 @@ namespace nuvra::db {
 namespace {
 
 constexpr std::string_view kTemporary = ".db.new-";
+constexpr std::string_view kBuilding = ".building-";
 
-// The writer's id of a temporary server file "NAME.db.new-PID[-wal|-shm]".
+// The number `digits` is made of, 0 when it is not one.
+long pid_of(std::string_view digits) {
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    return ec == std::errc{} && end == digits.data() + digits.size() && pid > 0 ? pid : 0;
+}
+
+// The builder's id of a server being built: "NAME.building-PID".
+long builder_of(std::string_view server_name) {
+    const auto at = server_name.rfind(kBuilding);
+    return at == std::string_view::npos ? 0 : pid_of(server_name.substr(at + kBuilding.size()));
+}
+
+// The writer's id of a temporary server file "NAME.db.new-PID[-wal|-shm]" or
+// of a server being built "NAME.building-PID.db[-wal|-shm]".
 long writer_of(std::string_view name) {
-    const auto at = name.rfind(kTemporary);
-    if (at == std::string_view::npos) return 0;
-    name.remove_prefix(at + kTemporary.size());
     for (std::string_view suffix : {"-wal", "-shm", "-journal"})
         if (name.ends_with(suffix)) name.remove_suffix(suffix.size());
-    long pid = 0;
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    return ec == std::errc{} && end == name.data() + name.size() && pid > 0 ? pid : 0;
+    if (name.ends_with(".db")) {
+        name.remove_suffix(3);
+        return builder_of(name);
+    }
+    const auto at = name.rfind(kTemporary);
+    return at == std::string_view::npos ? 0 : pid_of(name.substr(at + kTemporary.size()));
 }
 
 }  // namespace
@@ -41,6 +56,12 @@ std::filesystem::path temporary_server_file(const std::filesystem::path& file) {
     temp += ".new-" + this_process();
     return temp;
 }
+
+std::string building_server_name(std::string_view name) {
+    return std::string(name) + std::string(kBuilding) + this_process();
+}
+
+bool is_building_server_name(std::string_view name) { return builder_of(name) != 0; }
 
 void clear_dead_litter(const std::filesystem::path& dir) {
     std::error_code ec;
