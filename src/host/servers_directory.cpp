@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/workbench_dirs.hpp"
+
 namespace nuvra::host {
 
 namespace fs = std::filesystem;
@@ -12,15 +14,10 @@ namespace fs = std::filesystem;
 std::string prepare_servers_directory(const fs::path& dir) {
     const std::string named = "the servers directory " + dir.string();
     const std::string consequence = "; no local server can be made or used";
-    std::error_code ec;
-    if (!fs::exists(dir, ec) && !ec) {
-        if (fs::create_directories(dir, ec))
-            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-    }
-    std::error_code look;
-    if (!fs::is_directory(dir, look)) {
+    if (const auto ec = runtime::make_private_directory(dir)) {
+        std::error_code look;
         if (fs::exists(dir, look)) return named + " is a file, not a directory" + consequence;
-        return named + " cannot be made" + (ec ? ": " + ec.message() : std::string()) + consequence;
+        return named + " cannot be made: " + ec.message() + consequence;
     }
     // A server is a file written with its journal beside it.
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {

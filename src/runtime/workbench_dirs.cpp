@@ -21,9 +21,21 @@ fs::path base(const Environment& env, const char* variable, const fs::path& home
     return home / fallback;
 }
 
-// Makes dir and each missing directory above it 0700, whatever the umask
-// says; a directory that is there is left as it is.
-std::expected<void, std::string> make_directory(const fs::path& dir) {
+}  // namespace
+
+WorkbenchDirs single_directory(const fs::path& dir) { return {dir, dir, dir / "servers"}; }
+
+WorkbenchDirs user_directories(const Environment& env) {
+    const char* home_value = env("HOME");
+    if (!home_value || !*home_value) return single_directory(".");
+    const fs::path home = home_value;
+    std::error_code ec;
+    if (fs::is_directory(home / ".nuvra", ec)) return single_directory(home / ".nuvra");
+    const fs::path data = base(env, "XDG_DATA_HOME", home, ".local/share") / "nuvra";
+    return {base(env, "XDG_CONFIG_HOME", home, ".config") / "nuvra", data, data / "servers"};
+}
+
+std::error_code make_private_directory(const fs::path& dir) {
     std::error_code ec;
     if (fs::is_directory(dir, ec)) return {};
     std::vector<fs::path> missing;
@@ -42,31 +54,17 @@ std::expected<void, std::string> make_directory(const fs::path& dir) {
             break;
         }
     }
-    if (!fs::is_directory(dir, ec))
-        return std::unexpected("the directory " + dir.string() + " cannot be made" +
-                               (error ? std::string(": ") + std::strerror(error) : ""));
+    if (!fs::is_directory(dir, ec)) return {error ? error : ENOTDIR, std::generic_category()};
     return {};
 }
 
-}  // namespace
-
-WorkbenchDirs single_directory(const fs::path& dir) { return {dir, dir, dir / "servers"}; }
-
-WorkbenchDirs user_directories(const Environment& env) {
-    const char* home_value = env("HOME");
-    if (!home_value || !*home_value) return single_directory(".");
-    const fs::path home = home_value;
-    std::error_code ec;
-    if (fs::is_directory(home / ".nuvra", ec)) return single_directory(home / ".nuvra");
-    const fs::path data = base(env, "XDG_DATA_HOME", home, ".local/share") / "nuvra";
-    return {base(env, "XDG_CONFIG_HOME", home, ".config") / "nuvra", data, data / "servers"};
-}
-
 std::expected<void, std::string> make_directories(const WorkbenchDirs& dirs) {
-    if (auto made = make_directory(dirs.config); !made) return made;
+    if (const auto ec = make_private_directory(dirs.config))
+        return std::unexpected("the directory " + dirs.config.string() +
+                               " cannot be made: " + ec.message());
     // Without these the workbench still runs (Oracle logons need neither);
     // start-up tells the person what is wrong with them.
-    for (const auto& dir : {dirs.data, dirs.servers}) (void)make_directory(dir);
+    for (const auto& dir : {dirs.data, dirs.servers}) (void)make_private_directory(dir);
     return {};
 }
 

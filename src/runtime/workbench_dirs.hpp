@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace nuvra::runtime {
 
@@ -31,5 +32,10 @@ WorkbenchDirs user_directories(const Environment& env = [](const char* name) {
 // when the settings directory cannot be made: the data and servers
 // directories are made where they can be.
 std::expected<void, std::string> make_directories(const WorkbenchDirs& dirs);
+
+// Makes dir and each missing directory above it 0700, whatever the umask
+// says; a directory that is there is left as it is. Empty when dir is a
+// directory afterwards, else why not.
+std::error_code make_private_directory(const std::filesystem::path& dir);
 
 }  // namespace nuvra::runtime

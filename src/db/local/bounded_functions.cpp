@@ -26,28 +26,27 @@ bool too_wide(std::string_view format, int argc, sqlite3_value** argv) {
         ++next;
         return n;
     };
-    for (std::size_t i = 0; i < format.size(); ++i) {
+    std::size_t i = 0;
+    // A field's width or precision: taken from an argument by '*', or written.
+    auto number = [&]() -> long long {
+        if (i < format.size() && format[i] == '*') {
+            ++i;
+            return star();
+        }
+        long long n = 0;
+        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+            n = std::min(n * 10 + (format[i++] - '0'), kWidestField + 1);
+        return n;
+    };
+    for (; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         if (++i < format.size() && format[i] == '%') continue;
         while (i < format.size() && std::strchr("-+ #0!,", format[i])) ++i;
-        long long width = 0;
-        if (i < format.size() && format[i] == '*') {
-            width = star();
-            ++i;
-        } else {
-            while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                width = std::min(width * 10 + (format[i++] - '0'), kWidestField + 1);
-        }
+        const long long width = number();
         long long precision = 0;
         if (i < format.size() && format[i] == '.') {
             ++i;
-            if (i < format.size() && format[i] == '*') {
-                precision = star();
-                ++i;
-            } else {
-                while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                    precision = std::min(precision * 10 + (format[i++] - '0'), kWidestField + 1);
-            }
+            precision = number();
         }
         if (width > kWidestField || width < -kWidestField || precision > kWidestField) return true;
         ++next;  // the value converted
