@@ -13,12 +13,6 @@
 namespace nuvra::host {
 namespace {
 
-std::string octal(unsigned mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", mode);
-    return text;
-}
-
 // Through a descriptor, so the file checked is the file changed. Only this
 // user's own file is here: where another user owns it, or the link to it,
 // private_file_problem has said so.
@@ -33,10 +27,12 @@ std::optional<std::string> guard(const std::string& path) {
     // Others lose every bit; the owner keeps what the owner had, so a file
     // made read-only stays read-only.
     const unsigned tight = mode & 07700;
-    const std::string loose = path + " could be read by other users (mode " + octal(mode) + ")";
+    const std::string loose =
+        path + " could be read by other users (mode " + runtime::mode_text(mode) + ")";
     if (::fchmod(fd.get(), tight) == 0)
-        return loose + "; it is now readable by its owner only (" + octal(tight) + ").";
-    return loose + " and cannot be made private: make it " + octal(tight) + ".";
+        return loose + "; it is now readable by its owner only (" + runtime::mode_text(tight) +
+               ").";
+    return loose + " and cannot be made private: make it " + runtime::mode_text(tight) + ".";
 }
 
 void look_at(const std::string& path, std::vector<std::string>& notices) {

@@ -10,12 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string octal(unsigned mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", mode & 07777);
-    return text;
-}
-
 bool trusted_owner(uid_t uid) { return uid == ::geteuid() || uid == 0; }
 
 std::string not_kept(const std::string& what, const std::string& fix) {
@@ -37,12 +31,18 @@ std::string directory_problem(const fs::path& dir, bool leaf) {
     if (others_write && (leaf || (mode & S_ISVTX) == 0))
         return not_kept(
             "The directory " + dir.string() + " can be changed by other users (mode " +
-                octal(mode) + ")",
+                mode_text(mode) + ")",
             "make it private (chmod go-w " + dir.string() + ") or use another directory");
     return {};
 }
 
 }  // namespace
+
+std::string mode_text(unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode & 07777);
+    return text;
+}
 
 std::string private_directory_problem(const fs::path& dir) {
     std::error_code ec;

@@ -20,4 +20,7 @@ std::string private_directory_problem(const std::filesystem::path& dir);
 // directory.
 std::string private_file_problem(const std::filesystem::path& file);
 
+// A file mode as people write it for chmod ("0600").
+std::string mode_text(unsigned mode);
+
 }  // namespace nuvra::runtime

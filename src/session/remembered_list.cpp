@@ -196,22 +196,19 @@ long find_stored(const std::vector<StoredInstance>& entries, const std::string& 
 ListWrite edit_stored_list(const std::string& ini, const ListEdit& edit,
                            std::chrono::milliseconds lock_wait) {
     ListWrite result;
-    result.write = runtime::EditProfile(ini,
-                                        [&](const runtime::ProfileText& now, bool& owner_only) {
-                                            const StoredList before = stored_list_of(now);
-                                            const auto after = edit(before);
-                                            if (!after) return std::vector<runtime::ProfileEntry>{};
-                                            // A password goes only where no other user can read or
-                                            // swap the file.
-                                            if (new_password(before, *after)) {
-                                                result.unsafe = runtime::private_file_problem(ini);
-                                                if (!result.unsafe.empty())
-                                                    return std::vector<runtime::ProfileEntry>{};
-                                            }
-                                            owner_only = any_password(*after);
-                                            return changes(before, *after);
-                                        },
-                                        {.lock_wait = lock_wait});
+    const auto entries = [&](const runtime::ProfileText& now, bool& owner_only) {
+        const StoredList before = stored_list_of(now);
+        const auto after = edit(before);
+        if (!after) return std::vector<runtime::ProfileEntry>{};
+        // A password goes only where no other user can read or swap the file.
+        if (new_password(before, *after)) {
+            result.unsafe = runtime::private_file_problem(ini);
+            if (!result.unsafe.empty()) return std::vector<runtime::ProfileEntry>{};
+        }
+        owner_only = any_password(*after);
+        return changes(before, *after);
+    };
+    result.write = runtime::EditProfile(ini, entries, {.lock_wait = lock_wait});
     return result;
 }
 
