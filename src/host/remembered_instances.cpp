@@ -157,10 +157,6 @@ std::vector<long> origins(const std::vector<RememberedInstance>& base,
 
 }  // namespace
 
-long listed_remembered_instances(const session::Globals& g) {
-    return session::read_stored_list(g.ini_path()).listed;
-}
-
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g) {
     StoredList stored = session::read_stored_list(g.ini_path());
     std::vector<RememberedInstance> list;
@@ -270,22 +266,6 @@ RememberedWrite merge_remembered_instances(session::Globals& g,
     const RememberedWrite result = result_of(g, written, passwords);
     if (result.written) load_stored(g, std::move(written_list));
     return result;
-}
-
-void load_into_globals(session::Globals& g, const std::vector<RememberedInstance>& list) {
-    g.g_instance = {};
-    g.g_connect = {};
-    g.g_user = {};
-    g.g_passwrd = {};
-    long i = 0;
-    for (const auto& r : list) {
-        ++i;
-        g.g_instance.set(i, r.name);
-        g.g_connect.set(i, r.connect);
-        g.g_user.set(i, r.user);
-        g.g_passwrd.set(i, r.password);
-    }
-    settle_count(g, i);
 }
 
 std::vector<RememberedInstance> from_globals(const session::Globals& g) {

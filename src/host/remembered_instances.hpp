@@ -15,9 +15,6 @@ namespace nuvra::host {
 using session::kMaxRemembered;
 using session::kRememberedSection;
 
-// The number of remembered instances the INI file lists ("count"), read or not.
-long listed_remembered_instances(const session::Globals& g);
-
 // Reads every remembered instance; a password that does not decrypt reads as "".
 std::vector<RememberedInstance> read_remembered_instances(const session::Globals& g);
 struct RememberedWrite {
@@ -44,11 +41,11 @@ struct LoadedInstances {
     long listed = 0;         // the count the INI file gives, read or not
     bool passwords = false;  // whether any password is remembered
 };
-// Reads every remembered instance into the host globals as load_into_globals
-// would, each password left encrypted until it is read.
+// Reads every remembered instance into the host globals (g_instance,
+// g_connect, g_user, g_passwrd, g_instance_nbr), each password left encrypted
+// until it is read.
 LoadedInstances load_remembered_instances(session::Globals& g);
-// The host globals g_instance, g_connect, g_user, g_passwrd and g_instance_nbr.
-void load_into_globals(session::Globals& g, const std::vector<RememberedInstance>& list);
+// The remembered instances the host globals hold.
 std::vector<RememberedInstance> from_globals(const session::Globals& g);
 
 }  // namespace nuvra::host
