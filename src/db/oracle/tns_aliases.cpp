@@ -4,22 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <set>
 #include <utility>
 
 #include "db/oracle/tnsnames_syntax.hpp"
+#include "db/sql_tokens.hpp"
 
 namespace nuvra::db {
 namespace {
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 enum class Opened { Text, Skipped, TooLarge };
 

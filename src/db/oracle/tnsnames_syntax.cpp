@@ -1,6 +1,8 @@
 #include "db/oracle/tnsnames_syntax.hpp"
 
-#include <cctype>
+#include <algorithm>
+
+#include "db/sql_tokens.hpp"
 
 namespace nuvra::db {
 namespace {
@@ -84,12 +86,6 @@ class Cursor {
     std::size_t line_ = 0;
     std::size_t pos_ = 0;
 };
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The path an IFILE names: the rest of its line, without the blanks around
 // it or one pair of quotes.
