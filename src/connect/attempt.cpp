@@ -3,18 +3,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "connect/blocking_connect.hpp"
 #include "connect/password_change.hpp"
 #include "connect/stretches.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
+#include "session/logon_attempt.hpp"
 
 namespace nuvra::connect {
 namespace {
-
-// Interfaces tried, in order, after the remembered one could not be loaded.
-constexpr const char* fallback_interfaces[] = {"O72", "O73", "O71", "OR7"};
-constexpr long interface_not_loaded = 999;
 
 void reset_slot(session::s_instance& slot) {
     slot.b_batch_install_enabled = false;
@@ -102,11 +98,11 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
     t.LogPass = w.sle_passwd.text();
     t.Database = w.ddlb_instance.text();
     t.DBParm = "";
-    t.ConnectTimeout = connect_timeout_setting(g.ini_path());
+    t.ConnectTimeout = session::connect_timeout_setting(g.ini_path());
 
     l.li_connect_result = w.wf_connect(t.DBMS);
-    for (const char* dbms : fallback_interfaces) {
-        if (l.li_connect_result != interface_not_loaded) break;
+    for (const char* dbms : session::kFallbackInterfaces) {
+        if (l.li_connect_result != session::kInterfaceNotLoaded) break;
         l.li_connect_result = w.wf_connect(dbms);
     }
 
@@ -117,8 +113,7 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
     if (t.SQLDBCode != 0) {
         // Read first: giving a kept slot back takes this transaction down,
         // which clears what the server said.
-        const std::string returned = "The following message was returned:\n" +
-                                     runtime::String(t.SQLDBCode) + ":" + t.SQLErrText;
+        const std::string returned = session::returned_message(t.SQLDBCode, t.SQLErrText);
         g.gb_successful_connect = false;
         slot.b_connected = false;
         w.restore_kept_slot();
@@ -144,7 +139,7 @@ int w_logon::wf_connect(const std::string& version) {
     auto& g = env.g;
     auto& t = *g.g_connection_array.at(ii_trans_index).t_sqlca;
     t.DBMS = version;
-    connect::blocking_connect(env.services, t);
+    session::blocking_connect(env.services, t);
     if (t.SQLDBCode != 0) return static_cast<std::int16_t>(t.SQLDBCode);
     // The next logon tries the interface that worked first.
     if (i_version != version) runtime::SetProfileString(g.ini_path(), "Logon", "orawin", version);

@@ -1,9 +1,11 @@
 // The Connect button: one event from the press to the closing of the dialog.
+#include "connect/sqlplus_user_id.hpp"
 #include "connect/stretches.hpp"
 
 namespace nuvra::logon {
 
 void w_logon::cb_ok_clicked() {
+    if (!connect::read_sqlplus_user_id(*this)) return;
     connect::cb_ok_locals locals;
     const bool finished =
         connect::connect_attempt(*this, locals) && connect::session_environment(*this, locals) &&

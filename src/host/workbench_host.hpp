@@ -63,6 +63,12 @@ class WorkbenchHost : public session::HostOps {
     bool add_instance(const RememberedInstance& instance);
     bool update_instance(int position, const RememberedInstance& instance);
     bool remove_instance(int position);
+    // The set-up's Test: connects with the instance as the form holds it,
+    // says in a message box what it reached, and disconnects. Takes no slot
+    // and writes nothing.
+    void test_instance(const RememberedInstance& instance);
+    // The TNS aliases the set-up offers as connect strings.
+    std::vector<std::string> tns_aliases();
 
     // The front end's help service calls this: shows the topic `data` of
     // our help file, or says why it cannot.

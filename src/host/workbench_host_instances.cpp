@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "host/instance_test.hpp"
 #include "host/remembered_instances.hpp"
 #include "host/scramble.hpp"
 #include "host/workbench_host.hpp"
 #include "runtime/strings.hpp"
+#include "session/tns_alias_offer.hpp"
 
 namespace nuvra::host {
 namespace {
@@ -93,6 +95,15 @@ bool WorkbenchHost::remove_instance(int position) {
     if (position < 1 || position > static_cast<int>(list.size())) return false;
     list.erase(list.begin() + (position - 1));
     return save_instances(list);
+}
+
+void WorkbenchHost::test_instance(const RememberedInstance& instance) {
+    const InstanceTestOutcome outcome = test_logon(g_, services_, instance);
+    services_.MessageBox(outcome.title, outcome.text);
+}
+
+std::vector<std::string> WorkbenchHost::tns_aliases() {
+    return session::offered_tns_aliases(g_, services_);
 }
 
 }  // namespace nuvra::host

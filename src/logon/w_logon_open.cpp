@@ -7,6 +7,7 @@
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
 #include "session/s_logon_params.hpp"
+#include "session/tns_alias_offer.hpp"
 
 namespace nuvra::logon {
 
@@ -76,6 +77,9 @@ void w_logon::open() {
     } else {
         g.g_instance_index = 1;
     }
+
+    // The client's TNS aliases, offered as the person types a connect string.
+    sle_server.set_completions(session::offered_tns_aliases(g, env.services));
 
     sle_usrid.SetFocus();
 

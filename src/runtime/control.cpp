@@ -31,6 +31,12 @@ void Control::set_checked(bool checked) {
     changed(Property::Checked);
 }
 
+void Control::set_completions(std::vector<std::string> completions) {
+    if (completions == completions_) return;
+    completions_ = std::move(completions);
+    changed(Property::Completions);
+}
+
 int Control::AddItem(const std::string& item) {
     auto at = items_.end();
     if (sorted) {

@@ -29,7 +29,16 @@ constexpr Rgb rgb(int r, int g, int b) {
 
 // The properties an observer hears about. ItemAdded: one entry was added,
 // at last_added().
-enum class Property { Text, Enabled, Visible, Checked, ItemAdded, Selection, SelectedText };
+enum class Property {
+    Text,
+    Enabled,
+    Visible,
+    Checked,
+    ItemAdded,
+    Selection,
+    SelectedText,
+    Completions
+};
 
 class Control {
   public:
@@ -78,6 +87,10 @@ class Control {
     int SelectItem(int index);
     int selected_index() const { return selected_; }
 
+    // Edit: texts offered as the person types, in the order given.
+    const std::vector<std::string>& completions() const { return completions_; }
+    void set_completions(std::vector<std::string> completions);
+
     // Edit: the selected part of the text, from 1; length 0 is none.
     int SelectText(int start, int length);
     int selected_start() const { return sel_start_; }
@@ -105,6 +118,7 @@ class Control {
     bool visible_ = true;
     bool checked_ = false;
     std::vector<std::string> items_;
+    std::vector<std::string> completions_;
     int selected_ = 0;
     int last_added_ = 0;
     int sel_start_ = 0;

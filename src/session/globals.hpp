@@ -50,6 +50,9 @@ struct Globals {
     // Empty: the file the library names.
     std::string help_file;
 
+    // The malformed tnsnames.ora last named in the status bar: each fault is named once.
+    std::string tns_fault_named;
+
     // The database interfaces new transactions connect through.
     std::shared_ptr<db::InterfaceRegistry> db_interfaces;
     // Transactions that a new connect attempt replaced while they were still connected.

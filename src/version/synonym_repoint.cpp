@@ -1,6 +1,7 @@
 #include "version/synonym_repoint.hpp"
 
 #include "runtime/strings.hpp"
+#include "session/logon_attempt.hpp"
 
 namespace nuvra::version {
 namespace {
@@ -10,8 +11,7 @@ std::string create_statement(const std::string& table) {
 }
 
 std::string server_message(const db::Transaction& t) {
-    return "The following message was returned:\n" + runtime::String(t.SQLDBCode) + ":" +
-           t.SQLErrText;
+    return session::returned_message(t.SQLDBCode, t.SQLErrText);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "runtime/strings.hpp"
 #include "session/s_logon_params.hpp"
+#include "session/tns_alias_offer.hpp"
 #include "ui/headless/output_text.hpp"
 #include "ui/headless/script_line.hpp"
 
@@ -64,6 +65,11 @@ Error ScriptRunner::dispatch(const std::string& command, std::string_view rest) 
     if (command == "respond") return respond(rest);
     if (command == "connections" || command == "switch" || command == "disconnect")
         return workbench_command(command, rest);
+    if (command == "aliases") {
+        if (!rest.empty()) return "aliases takes no arguments";
+        aliases();
+        return std::nullopt;
+    }
     if (command == "slots") {
         if (!rest.empty()) return "slots takes no arguments";
         slots();
@@ -271,6 +277,18 @@ void ScriptRunner::show() {
             out_ << " selected " << focused->selected_start() << ' ' << focused->selected_length();
     } else {
         out_ << "none";
+    }
+    out_ << '\n';
+}
+
+void ScriptRunner::aliases() {
+    // Read first: a malformed file is named on a status line of its own.
+    const std::vector<std::string> aliases = session::offered_tns_aliases(g_, services_);
+    out_ << "aliases";
+    const char* separator = " ";
+    for (const auto& alias : aliases) {
+        out_ << separator << one_line(alias);
+        separator = " | ";
     }
     out_ << '\n';
 }

@@ -50,6 +50,7 @@ class ScriptRunner {
     std::optional<std::string> workbench_command(const std::string& command, std::string_view rest);
     void show();
     void slots();
+    void aliases();
 
     session::Globals& g_;
     session::HostOps& host_;

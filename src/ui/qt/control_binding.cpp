@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,13 @@ ControlBinding::ControlBinding(runtime::Window& window, runtime::Control& contro
             control_.set_text(text.toStdString());
             from_widget_ = false;
         });
+        // A completion chosen sets the text without an edit signal.
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text == to_qt(control_.text())) return;
+            from_widget_ = true;
+            control_.set_text(text.toStdString());
+            from_widget_ = false;
+        });
     } else if (auto* box = qobject_cast<QCheckBox*>(&widget_)) {
         QObject::connect(box, &QCheckBox::toggled, this, [this](bool checked) {
             from_widget_ = true;
@@ -45,7 +53,8 @@ ControlBinding::~ControlBinding() { control_.observer = nullptr; }
 void ControlBinding::show_all() {
     for (auto property :
          {runtime::Property::ItemAdded, runtime::Property::Selection, runtime::Property::Text,
-          runtime::Property::Checked, runtime::Property::Enabled, runtime::Property::Visible})
+          runtime::Property::Checked, runtime::Property::Enabled, runtime::Property::Visible,
+          runtime::Property::Completions})
         show(property);
 }
 
@@ -80,6 +89,9 @@ void ControlBinding::show(runtime::Property property) {
         case runtime::Property::Selection:
             show_selection();
             return;
+        case runtime::Property::Completions:
+            show_completions();
+            return;
         case runtime::Property::SelectedText:
             if (auto* edit = qobject_cast<QLineEdit*>(&widget_)) {
                 const QSignalBlocker block(edit);
@@ -90,6 +102,28 @@ void ControlBinding::show(runtime::Property property) {
             }
             return;
     }
+}
+
+// Offered as a list below the field, matching what was typed from its start
+// in any case, as net service names compare.
+void ControlBinding::show_completions() {
+    auto* edit = qobject_cast<QLineEdit*>(&widget_);
+    if (!edit) return;
+    if (control_.completions().empty()) {
+        if (QCompleter* old = edit->completer()) {
+            edit->setCompleter(nullptr);
+            old->deleteLater();
+        }
+        return;
+    }
+    QStringList texts;
+    for (const auto& text : control_.completions()) texts << to_qt(text);
+    auto* completer = new QCompleter(texts, edit);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setObjectName(edit->objectName() + "_completer");
+    if (QCompleter* old = edit->completer()) old->deleteLater();
+    edit->setCompleter(completer);
 }
 
 void ControlBinding::show_items() {

@@ -33,6 +33,7 @@ class ControlBinding : public QObject {
   private:
     void show(runtime::Property property);
     void show_items();
+    void show_completions();
     void show_added_item();
     void show_selection();
 

@@ -12,10 +12,12 @@
 namespace nuvra::ui::qt {
 
 InstancesDialog::InstancesDialog(std::vector<host::RememberedInstance> list,
-                                 host::HostUi::SaveInstances save, QWidget* parent)
+                                 host::HostUi::SaveInstances save, QWidget* parent,
+                                 InstanceFormTools tools)
     : QDialog(parent),
       list_(std::move(list)),
       save_(std::move(save)),
+      tools_(std::move(tools)),
       table_(new QTableWidget(0, 4, this)) {
     setWindowTitle("Instances");
     table_->setHorizontalHeaderLabels({"Instance", "Connect String", "User ID", "Password"});
@@ -71,7 +73,7 @@ void InstancesDialog::show_list() {
 }
 
 void InstancesDialog::add() {
-    InstanceForm form({}, "Add Instance", this);
+    InstanceForm form({}, "Add Instance", this, tools_);
     if (form.exec() != QDialog::Accepted) return;
     list_.push_back(form.instance());
     show_list();
@@ -81,7 +83,7 @@ void InstancesDialog::add() {
 void InstancesDialog::edit() {
     const int r = table_->currentRow();
     if (r < 0 || r >= static_cast<int>(list_.size())) return;
-    InstanceForm form(list_[static_cast<std::size_t>(r)], "Edit Instance", this);
+    InstanceForm form(list_[static_cast<std::size_t>(r)], "Edit Instance", this, tools_);
     if (form.exec() == QDialog::Accepted) {
         list_[static_cast<std::size_t>(r)] = form.instance();
         show_list();

@@ -6,6 +6,7 @@
 
 #include "host/host_ui.hpp"
 #include "host/remembered_instance.hpp"
+#include "ui/qt/instance_form.hpp"
 
 class QTableWidget;
 
@@ -14,7 +15,7 @@ namespace nuvra::ui::qt {
 class InstancesDialog : public QDialog {
   public:
     InstancesDialog(std::vector<host::RememberedInstance> list, host::HostUi::SaveInstances save,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, InstanceFormTools tools = {});
 
     const std::vector<host::RememberedInstance>& list() const { return list_; }
     QTableWidget& table() const { return *table_; }
@@ -29,6 +30,7 @@ class InstancesDialog : public QDialog {
 
     std::vector<host::RememberedInstance> list_;
     host::HostUi::SaveInstances save_;
+    InstanceFormTools tools_;
     QTableWidget* table_;
 };
 

@@ -79,7 +79,14 @@ void QtHostUi::connections_changed() {
 void QtHostUi::edit_instances(const std::vector<host::RememberedInstance>& current,
                               const SaveInstances& save) {
     {
-        InstancesDialog dialog(current, save, owner());
+        InstanceFormTools tools;
+        if (host_) {
+            tools.aliases = host_->tns_aliases();
+            tools.test = [host = host_](const host::RememberedInstance& instance) {
+                host->test_instance(instance);
+            };
+        }
+        InstancesDialog dialog(current, save, owner(), std::move(tools));
         dialog.exec();
     }
     if (on_instances_closed) on_instances_closed();

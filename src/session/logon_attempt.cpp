@@ -1,11 +1,11 @@
-#include "connect/blocking_connect.hpp"
+#include "session/logon_attempt.hpp"
 
 #include <charconv>
 
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
 
-namespace nuvra::connect {
+namespace nuvra::session {
 
 void blocking_connect(runtime::Services& services, db::Transaction& t) {
     db::ConnectCancel cancel;
@@ -26,4 +26,8 @@ int connect_timeout_setting(const std::string& ini_path) {
     return seconds;
 }
 
-}  // namespace nuvra::connect
+std::string returned_message(long code, const std::string& text) {
+    return "The following message was returned:\n" + runtime::String(code) + ":" + text;
+}
+
+}  // namespace nuvra::session
