@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/local/sqlite_handle.hpp"
+#include "db/oracle_errors.hpp"
 
 namespace nuvra::db {
 namespace {
@@ -106,7 +107,8 @@ void bounded_patch(sqlite3_context* context, int argc, sqlite3_value** argv) {
     const auto target = static_cast<unsigned long long>(sqlite3_value_bytes(argv[0]));
     const auto patch = static_cast<unsigned long long>(sqlite3_value_bytes(argv[1]));
     if (target * patch > kLargestPatchWork) {
-        sqlite3_result_error(context, "ORA-00910: specified length too long for its datatype", -1);
+        const std::string error = ora::value_too_large().text;
+        sqlite3_result_error(context, error.c_str(), static_cast<int>(error.size()));
         return;
     }
     hand_over(context, *formatter, formatter->patch, "SELECT json_patch(?1, ?2)", argc, argv);

@@ -103,6 +103,7 @@ bool takes(const Token& token, char32_t c, const Compiled& compiled, bool ignore
 }
 
 std::string_view up_to_nul(std::string_view text) {
+    if (text.empty()) return text;
     const void* nul = std::memchr(text.data(), 0, text.size());
     return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
 }
