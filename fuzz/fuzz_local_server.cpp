@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "db/local/local_interface.hpp"
 #include "db/local/local_server_admin.hpp"
+#include "db/local/local_session.hpp"
 #include "db/local/sql_translation.hpp"
 
 namespace {
@@ -71,6 +73,11 @@ std::unique_ptr<nuvra::db::Session> connect(const char* user_name, const char* p
     request.log_pass = password;
     auto opened = engine->connect(request);
     if (!opened) fail(std::string(user_name) + " cannot log on: " + opened.error().text);
+    // An input that runs until its call limit runs four times (two sessions,
+    // as a query and as a statement): well within the driver's ten seconds.
+    auto* local = dynamic_cast<nuvra::db::LocalSession*>(opened->get());
+    if (!local) fail("not a local-server session");
+    local->set_call_limit(std::chrono::seconds(1));
     return std::move(*opened);
 }
 

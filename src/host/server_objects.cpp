@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/existing_object.hpp"
 #include "runtime/strings.hpp"
 
 namespace nuvra::host {
@@ -37,10 +38,11 @@ class Work {
     }
     void remember(std::string undo) { undo_.push_back(std::move(undo)); }
 
-    // Undoes everything, keeping the error of the statement that failed and
-    // naming every undo step that did not work.
-    ObjectsOutcome fail() {
-        ObjectsOutcome outcome{error_of(t_), {}};
+    // Undoes everything, keeping the error of the statement that failed (or
+    // the one given) and naming every undo step that did not work.
+    ObjectsOutcome fail() { return fail(error_of(t_)); }
+    ObjectsOutcome fail(db::DbError error) {
+        ObjectsOutcome outcome{std::move(error), {}};
         if (unit_) {
             unit_ = false;
             t_.EndWork(false);
@@ -74,15 +76,21 @@ class Work {
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
-// Creates a table unless it exists; an existing one is kept and not undone.
-bool create_table(Work& work, db::Transaction& t, const std::string& name,
-                  const std::string& columns, bool* created = nullptr) {
+// Creates a table unless an installation made it before: that one is kept
+// and not undone. Anything else under the name stops the installation.
+// nullopt when the table stands.
+std::optional<db::DbError> create_table(Work& work, db::Transaction& t, const std::string& name,
+                                        const std::string& columns,
+                                        const std::vector<std::string>& required = {},
+                                        bool* created = nullptr) {
+    if (created) *created = false;
     if (work.run("CREATE TABLE " + name + " (" + columns + ")", "DROP TABLE " + name)) {
         if (created) *created = true;
-        return true;
+        return std::nullopt;
     }
-    if (created) *created = false;
-    return t.SQLDBCode == kNameInUse;
+    if (t.SQLDBCode != kNameInUse) return error_of(t);
+    if (auto why = foreign_object(t, name, required)) return db::DbError{kNameInUse, *why};
+    return std::nullopt;
 }
 
 // Points a public synonym at table; the undo puts back what it designated.
@@ -141,13 +149,17 @@ ObjectsOutcome install_server_objects(db::Transaction& t, const InstallPlan& pla
     const std::string base = base_version_table(plan.base_version, plan.decimal_separator);
 
     progress("Creating the version table " + version);
-    if (!create_table(work, t, quoted(version), kVersionColumns)) return work.fail();
+    if (auto error = create_table(work, t, quoted(version), kVersionColumns))
+        return work.fail(*error);
     progress("Creating the base version table " + base);
-    if (!create_table(work, t, quoted(base), kVersionColumns)) return work.fail();
+    if (auto error = create_table(work, t, quoted(base), kVersionColumns)) return work.fail(*error);
 
     progress("Creating the user table nuvra_user");
     bool new_user_table = false;
-    if (!create_table(work, t, "nuvra_user", kUserColumns, &new_user_table)) return work.fail();
+    // An existing one must have what the logon's registered-user query reads.
+    if (auto error = create_table(work, t, "nuvra_user", kUserColumns,
+                                  {"internal_user_id", "connect_user", "osuser"}, &new_user_table))
+        return work.fail(*error);
     if (new_user_table && !plan.register_user.empty()) {
         progress("Registering " + runtime::Upper(plan.register_user));
         // Undone by dropping the new table.
@@ -169,7 +181,8 @@ ObjectsOutcome upgrade_server_objects(db::Transaction& t, double version, char d
     Work work(t);
     const std::string table = version_table(version, decimal_separator);
     progress("Creating the version table " + table);
-    if (!create_table(work, t, quoted(table), kVersionColumns)) return work.fail();
+    if (auto error = create_table(work, t, quoted(table), kVersionColumns))
+        return work.fail(*error);
     progress("Pointing NUVRA_VERSION at " + table);
     if (!point_synonym(work, t, "NUVRA_VERSION", table)) return work.fail();
     return work.finish();

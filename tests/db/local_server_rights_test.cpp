@@ -72,6 +72,41 @@ TEST_F(Rights, ObjectsBelongToTheirMakerAndGrantsOpenThem) {
     EXPECT_EQ(code_of("WB", "INSERT INTO work VALUES (3)"), 942);
 }
 
+TEST_F(Rights, TheDictionaryListsTheObjectsAnAccountSeesWithTheirOwners) {
+    ASSERT_TRUE(admin_->add_account("MAKER", "MAKER_pw", HashStrength::minimum));
+    ASSERT_TRUE(admin_->grant_role("MAKER", "RESOURCE"));
+    EXPECT_EQ(code_of("MAKER", "CREATE TABLE work (a NUMBER)"), 0);
+    EXPECT_EQ(code_of("SYSTEM", "CREATE TABLE kept (a NUMBER)"), 0);
+    auto listed = [&](const std::string& user, const std::string& sql) {
+        auto t = logon(user);
+        std::string out = "(none)";
+        t->SelectInto("SELECT group_concat(x, ' ') FROM (" + sql + " ORDER BY 1)", {&out});
+        return t->SQLCode == 0 ? out : t->SQLErrText;
+    };
+    const std::string objects =
+        "SELECT object_name || ':' || object_type || ':' || coalesce(owner, '-') AS x FROM "
+        "sys.all_objects";
+    // The administrator's objects have no owner; the engine's are not listed.
+    EXPECT_EQ(listed("MAKER", objects), "nuvra_user:TABLE:- work:TABLE:MAKER");
+    EXPECT_EQ(listed("SYSTEM", objects),
+              "kept:TABLE:SYSTEM nuvra_base_version_2.0:TABLE:- nuvra_user:TABLE:- "
+              "nuvra_user_connect_user:INDEX:- nuvra_version_3.1:TABLE:- work:TABLE:MAKER");
+    EXPECT_EQ(listed("MAKER", "SELECT object_name || ':' || object_type AS x FROM user_objects"),
+              "work:TABLE");
+    EXPECT_EQ(listed("MAKER",
+                     "SELECT coalesce(owner, 'none') AS x FROM sys.all_objects WHERE object_name "
+                     "= 'NUVRA_USER'"),
+              "none")
+        << "names compare without regard to case";
+    // Who holds which role is a DBA's to read.
+    EXPECT_EQ(listed("MAKER", "SELECT grantee AS x FROM sys.dba_role_privs"),
+              "ORA-00942: table or view does not exist");
+    EXPECT_EQ(listed("SYSTEM",
+                     "SELECT grantee || ':' || granted_role AS x FROM sys.dba_role_privs WHERE "
+                     "grantee IN ('MAKER', 'SYSTEM')"),
+              "MAKER:RESOURCE SYSTEM:DBA");
+}
+
 TEST_F(Rights, ADroppedAccountsObjectsAndGrantsDoNotPassToANewAccountOfItsName) {
     ASSERT_TRUE(admin_->add_account("MAKER", "MAKER_pw", HashStrength::minimum));
     ASSERT_TRUE(admin_->grant_role("MAKER", "RESOURCE"));

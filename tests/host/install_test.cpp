@@ -246,6 +246,146 @@ TEST_F(InstallTest, ASynonymIsNamedWithItsOwnerForItsUndo) {
     EXPECT_EQ(synonym_target(*dba, "NO_SUCH_SYNONYM"), std::nullopt);
 }
 
+// Makes an object straight in a server file with the owner an older version
+// recorded, when any account holding RESOURCE could take the workbench's
+// names; "" leaves it the administrator's.
+void plant(const std::filesystem::path& file, const std::string& sql, const std::string& name,
+           const std::string& owner) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::string all = sql + ";";
+    if (!owner.empty())
+        all += "INSERT INTO srv_object (name, owner) VALUES ('" + name + "', '" + owner + "');";
+    EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A DBA's session on `server` in slot 1, as the logon leaves it.
+std::shared_ptr<db::Transaction> dba_on(Workbench& w, const std::string& server) {
+    auto t = nuvra::test::connect_as(*w.g.db_interfaces, server, "dba1", "pw");
+    EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
+    auto& slot = w.g.g_connection_array.at(1);
+    slot.t_sqlca = t;
+    slot.b_connected = true;
+    slot.s_isdba = "YES";
+    return t;
+}
+
+// A server with the accounts of start_with_server, a second DBA, and a
+// registration by the account that is no DBA.
+void make_server(const std::filesystem::path& servers, const std::string& name,
+                 const std::optional<std::string>& installed = std::nullopt) {
+    auto admin = db::LocalServerAdmin::create(servers, name);
+    ASSERT_TRUE(admin) << admin.error();
+    for (const char* account : {"dba1", "dba2", "plain"})
+        ASSERT_TRUE(admin->add_account(account, "pw", db::HashStrength::minimum));
+    ASSERT_TRUE(admin->grant_role("dba1", "DBA"));
+    ASSERT_TRUE(admin->grant_role("dba2", "DBA"));
+    ASSERT_TRUE(admin->grant_role("plain", "RESOURCE"));
+    if (installed) {
+        ASSERT_TRUE(admin->install_objects(*installed, *installed));
+    }
+}
+
+TEST_F(InstallTest, AnObjectNoInstallationMadeStopsItAndStaysAsItWas) {
+    const std::string user_columns = "(internal_user_id INTEGER, connect_user TEXT, osuser TEXT)";
+    struct {
+        std::string sql;
+        std::string name;
+        std::string owner;
+        std::string message;
+    } const cases[] = {
+        {"CREATE TABLE nuvra_user " + user_columns +
+             "; INSERT INTO nuvra_user VALUES (1, 'PLAIN', NULL)",
+         "nuvra_user", "PLAIN", "nuvra_user already exists and belongs to PLAIN, who is not a DBA"},
+        {"CREATE TABLE \"nuvra_version_3.1\" (installed TEXT)", "nuvra_version_3.1", "PLAIN",
+         "\"nuvra_version_3.1\" already exists and belongs to PLAIN, who is not a DBA"},
+        {"CREATE VIEW nuvra_user AS SELECT 1 AS internal_user_id, 'PLAIN' AS connect_user, NULL "
+         "AS osuser",
+         "nuvra_user", "DBA1", "nuvra_user already exists as a VIEW, not as the table"},
+        {"CREATE TABLE nuvra_user (id, name)", "nuvra_user", "",
+         "nuvra_user already exists without the columns internal_user_id, connect_user and "
+         "osuser"},
+    };
+    Workbench& w = start();
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string server = "planted" + std::to_string(++n);
+        make_server(dir / "servers", server);
+        plant(dir / "servers" / (server + ".db"), c.sql, c.name, c.owner);
+        auto t = dba_on(w, server);
+        w.services.message_boxes.clear();
+        w.host.open_w_install("dba1", 1);
+        EXPECT_EQ(w.g.message.StringParm, "failed") << c.message;
+        ASSERT_EQ(w.services.message_boxes.size(), 1u) << c.message;
+        const std::string& text = w.services.message_boxes[0].text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_NE(text.find("Drop or rename it, then install again."), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing was changed."), std::string::npos) << text;
+        t->Disconnect();
+
+        Look look(w.g, server, "dba1", "pw");
+        EXPECT_EQ(look.synonym("NUVRA_VERSION"), "") << c.message;
+        EXPECT_EQ(look.table_exists("\"nuvra_version_3.1\""), c.name == "nuvra_version_3.1")
+            << c.message;
+        EXPECT_FALSE(look.table_exists("\"nuvra_base_version_3\"")) << c.message;
+        if (c.owner == "PLAIN" && c.name == "nuvra_user") {
+            long rows = -1;
+            look.transaction().SelectInto("SELECT count(*) FROM nuvra_user", {&rows});
+            EXPECT_EQ(rows, 1) << "the planted table keeps what it held";
+        }
+    }
+}
+
+TEST_F(InstallTest, AnUpgradeStopsAtAVersionTableNoInstallationMade) {
+    Workbench& w = start();
+    make_server(dir / "servers", "planted", "3");
+    plant(dir / "servers" / "planted.db", "CREATE TABLE \"nuvra_version_3.1\" (x)",
+          "nuvra_version_3.1", "PLAIN");
+    auto t = dba_on(w, "planted");
+    EXPECT_LT(w.host.fn_upgrade_server(3, 1), 0);
+    ASSERT_EQ(w.services.message_boxes.size(), 1u);
+    EXPECT_NE(w.services.message_boxes[0].text.find(
+                  "\"nuvra_version_3.1\" already exists and belongs to PLAIN"),
+              std::string::npos)
+        << w.services.message_boxes[0].text;
+    t->Disconnect();
+    EXPECT_EQ(Look(w.g, "planted", "dba1", "pw").synonym("NUVRA_VERSION"), "nuvra_version_3");
+}
+
+TEST_F(InstallTest, TablesOfTheAdministratorOrOfADbaAreKeptWithTheirRegistrations) {
+    Workbench& w = start();
+    // The administrator's (nuvra-server install-objects), another DBA's, the
+    // installing DBA's own from an earlier installation.
+    make_server(dir / "servers", "by_admin", "2.5");
+    make_server(dir / "servers", "by_dba2");
+    make_server(dir / "servers", "by_dba1");
+    auto other = nuvra::test::connect_as(*w.g.db_interfaces, "by_dba2", "dba2", "pw");
+    for (const char* sql :
+         {"CREATE TABLE nuvra_user (internal_user_id NUMBER, connect_user VARCHAR2(30), "
+          "osuser VARCHAR2(30))",
+          "INSERT INTO nuvra_user VALUES (7, 'PLAIN', NULL)"}) {
+        other->ExecuteImmediate(sql);
+        ASSERT_EQ(other->SQLCode, 0) << sql << ": " << other->SQLErrText;
+    }
+    other->Disconnect();
+    for (const char* server : {"by_admin", "by_dba2", "by_dba1", "by_dba1"}) {
+        auto t = dba_on(w, server);
+        w.host.open_w_install("dba1", 1);
+        EXPECT_EQ(w.g.message.StringParm, "installed") << server;
+        EXPECT_TRUE(w.services.message_boxes.empty())
+            << server << ": " << w.services.message_boxes.front().text;
+        t->Disconnect();
+        EXPECT_EQ(Look(w.g, server, "dba1", "pw").synonym("NUVRA_VERSION"), "nuvra_version_3.1")
+            << server;
+    }
+    Look look(w.g, "by_dba2", "dba1", "pw");
+    std::string user;
+    look.transaction().SelectInto("SELECT connect_user FROM nuvra_user", {&user});
+    EXPECT_EQ(user, "PLAIN") << "the registrations stay";
+}
+
 TEST(ServerObjectsTest, UserNamesBecomeSafeLiterals) {
     EXPECT_EQ(user_literal("scott"), "'SCOTT'");
     EXPECT_EQ(user_literal("o'brien'); drop table x; --"), "'O''BRIEN''); DROP TABLE X; --'");

@@ -137,6 +137,7 @@ class Judge {
     std::optional<DbError> read(const std::string& table, const std::string& column) const {
         if (const auto* view = find_dictionary_view_by_sqlite_name(table)) {
             if (r_.revoked_views.contains(std::string(view->key))) return ora::table_not_found();
+            if (view->dba_only && !r_.dba) return ora::table_not_found();
             return std::nullopt;
         }
         if (table == "dual") return std::nullopt;
@@ -227,14 +228,14 @@ bool acts_while_prepared(int action) { return action == SQLITE_PRAGMA; }
 // of the entries: what the statement is (a CREATE, a DROP, an ALTER) is taken
 // from the whole record first.
 //
-// Reads: a dictionary table unless its view was revoked; dual; an object the
-// account owns (a DBA: every object outside the engine's) or holds SELECT on;
-// the table the statement makes (its CHECK constraints and generated
-// columns); SQLite's schema table, counters and integrity check only as it
-// reads them to carry out a DROP or ALTER, and in a CREATE only the rowid of
-// the schema row it wrote; a name
-// read bare that is no object and no table-valued function (a common table
-// expression). Never an engine table, never a SQLite table.
+// Reads: a dictionary table unless its view was revoked (a DBA_ view: by a
+// DBA only); dual; an object the account owns (a DBA: every object outside
+// the engine's) or holds SELECT on; the table the statement makes (its CHECK
+// constraints and generated columns); SQLite's schema table, counters and
+// integrity check only as it reads them to carry out a DROP or ALTER, and in
+// a CREATE only the rowid of the schema row it wrote; a name read bare that
+// is no object and no table-valued function (a common table expression).
+// Never an engine table, never a SQLite table.
 // Writes: by object privilege; SQLite's schema table only as part of the
 // statement's own schema change (and its AUTOINCREMENT counters in a DROP or
 // ALTER); the table a DROP empties.

@@ -13,6 +13,7 @@ struct DictionaryView {
     std::string_view sqlite_name;  // e.g. "sys_v_version"
     std::string_view definition;   // the engine's query that fills it
     std::string_view columns;      // its columns with the types of what fills them
+    bool dba_only;                 // as Oracle's DBA_ views: others do not see it
 };
 
 std::span<const DictionaryView> dictionary_views();

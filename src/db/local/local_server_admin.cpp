@@ -13,6 +13,7 @@
 #include "db/local/dictionary_views.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/servers_directory.hpp"
+#include "db/local/workbench_objects.hpp"
 #include "db/logon_mode.hpp"
 #include "db/sql_tokens.hpp"
 
@@ -373,6 +374,9 @@ LocalServerAdmin::Result LocalServerAdmin::install_objects(const std::string& ve
     const std::string table = "nuvra_version_" + version;
     const std::string base = "nuvra_base_version_" + base_version;
     return in_transaction([&]() -> Result {
+        for (const auto& name : {table, base})
+            if (auto foreign = foreign_workbench_object(db_.get(), name, {}))
+                return std::unexpected(*foreign);
         Result r = run("CREATE TABLE IF NOT EXISTS " + quoted_name(table) + " (installed TEXT)");
         if (r) r = run("CREATE TABLE IF NOT EXISTS " + quoted_name(base) + " (installed TEXT)");
         if (r) r = make_user_table();
@@ -383,6 +387,10 @@ LocalServerAdmin::Result LocalServerAdmin::install_objects(const std::string& ve
 }
 
 LocalServerAdmin::Result LocalServerAdmin::make_user_table() {
+    // What the registered-user query reads.
+    constexpr std::string_view columns[] = {"internal_user_id", "connect_user", "osuser"};
+    if (auto foreign = foreign_workbench_object(db_.get(), "nuvra_user", columns))
+        return std::unexpected(*foreign);
     Result r =
         run("CREATE TABLE IF NOT EXISTS nuvra_user (internal_user_id INTEGER, "
             "connect_user TEXT, osuser TEXT)");

@@ -12,6 +12,8 @@
 #include "db/local/bounded_functions.hpp"
 #include "db/local/dictionary_tables.hpp"
 #include "db/local/local_server_file.hpp"
+#include "db/local/pattern_functions.hpp"
+#include "db/local/search_functions.hpp"
 #include "db/local/servers_directory.hpp"
 #include "db/oracle_errors.hpp"
 #include "db/sql_tokens.hpp"
@@ -25,9 +27,12 @@ constexpr int kLongestPattern = 4000;            // bytes of one LIKE pattern
 // Bytes SQLite may hold in this process at once: no statement takes the
 // machine's memory, whatever it builds.
 constexpr sqlite3_int64 kHeapLimit = 512LL * 1024 * 1024;
-constexpr std::size_t kLongestSetting = 4000;   // bytes of one ALTER SESSION value
-constexpr int kMostSettings = 64;               // distinct ALTER SESSION names per session
-constexpr int kProgressSteps = 10000;           // virtual machine steps between clock checks
+constexpr std::size_t kLongestSetting = 4000;  // bytes of one ALTER SESSION value
+constexpr int kMostSettings = 64;              // distinct ALTER SESSION names per session
+// Virtual machine steps between clock checks. One step can take a function
+// call over a 16 MB value (up to a quarter of a second), and a row of a
+// simple loop is a handful of steps.
+constexpr int kProgressSteps = 10;
 constexpr std::size_t kKeptTranslations = 256;  // translated texts kept per session
 constexpr int kAttempts = 3;                    // prepares of one statement at most
 
@@ -143,10 +148,16 @@ std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteD
     sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kLongestPattern);
     const sqlite3_int64 heap = sqlite3_hard_heap_limit64(-1);
     if (heap == 0 || heap > kHeapLimit) sqlite3_hard_heap_limit64(kHeapLimit);
-    if (!register_bounded_functions(handle)) return std::unexpected(ora::internal("functions"));
-    sqlite3_progress_handler(handle, kProgressSteps, &LocalSession::progress, session.get());
+    // Sorts, temporary tables and the rows of a recursive query stay in
+    // memory under that cap: one statement cannot write gigabytes to the
+    // temporary directory, and fails with ORA-04030 once it holds too much.
+    sqlite3_exec(handle, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     // Oracle's LIKE tells upper from lower case.
-    sqlite3_exec(handle, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    if (!register_bounded_functions(handle) ||
+        !register_pattern_functions(handle, session->deadline_, false) ||
+        !register_search_functions(handle, session->deadline_))
+        return std::unexpected(ora::internal("functions"));
+    sqlite3_progress_handler(handle, kProgressSteps, &LocalSession::progress, session.get());
     session->data_version_ = prepare(handle, "PRAGMA data_version");
 
     auto insert = prepare(handle,
@@ -281,12 +292,11 @@ std::expected<std::vector<Row>, DbError> LocalSession::run_once(const std::strin
     if (auto rights = refresh_rights(false); !rights) return std::unexpected(rights.error());
 
     sqlite3* db = db_.get();
-    timed_out_ = false;
-    deadline_ = std::chrono::steady_clock::now() + call_limit_;
+    deadline_.start(call_limit_);
     struct Restore {
         LocalSession& s;
         ~Restore() {
-            s.deadline_.reset();
+            s.deadline_.stop();
             s.access_.finish();
         }
     } restore{*this};
@@ -475,10 +485,7 @@ std::expected<bool, DbError> LocalSession::refresh_rights(bool look) {
 }
 
 int LocalSession::progress(void* self) {
-    auto* session = static_cast<LocalSession*>(self);
-    if (!session->deadline_ || std::chrono::steady_clock::now() < *session->deadline_) return 0;
-    session->timed_out_ = true;
-    return 1;
+    return static_cast<LocalSession*>(self)->deadline_.passed() ? 1 : 0;
 }
 
 std::expected<void, DbError> LocalSession::run_command(const Statement& s) {
@@ -580,7 +587,8 @@ int LocalSession::authorize(void* self, int action, const char* a, const char* b
 DbError LocalSession::error_from_sqlite(int rc) {
     const std::string message = db_ ? sqlite3_errmsg(db_.get()) : std::string();
     if (rc == SQLITE_AUTH) return ora::insufficient_privileges();
-    if (rc == SQLITE_INTERRUPT) return timed_out_ ? ora::call_limit_exceeded() : ora::user_cancel();
+    if (rc == SQLITE_INTERRUPT)
+        return deadline_.has_passed() ? ora::call_limit_exceeded() : ora::user_cancel();
     if (rc == SQLITE_TOOBIG) return ora::value_too_large();
     if (message.starts_with("ORA-")) {
         long code = 0;

@@ -13,6 +13,7 @@
 #include "db/local/oracle_functions.hpp"
 #include "db/local/sql_translation.hpp"
 #include "db/local/sqlite_handle.hpp"
+#include "db/local/statement_deadline.hpp"
 
 namespace nuvra::db {
 
@@ -78,8 +79,7 @@ class LocalSession final : public Session {
     std::unordered_map<std::string, Statement> translations_;
     // Shorter than the others' busy time-out, so that a long writer fails first.
     std::chrono::milliseconds call_limit_{std::chrono::seconds(4)};
-    std::optional<std::chrono::steady_clock::time_point> deadline_;  // of the running statement
-    bool timed_out_ = false;
+    StatementDeadline deadline_;   // of the running statement
     bool schema_changed_ = false;  // the statement failed as prepared before a schema change
     std::string warning_;          // the server's warning at logon
 };
