@@ -3,12 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "db/oracle_error_codes.hpp"
 #include "runtime/strings.hpp"
 
 namespace nuvra::host {
 namespace {
-
-constexpr long kNameInUse = 955;
 
 db::DbError error_of(const db::Transaction& t) {
     return {t.SQLDBCode != 0 ? t.SQLDBCode : t.SQLCode, t.SQLErrText};
@@ -82,7 +81,7 @@ bool create_table(Work& work, db::Transaction& t, const std::string& name,
         return true;
     }
     if (created) *created = false;
-    return t.SQLDBCode == kNameInUse;
+    return t.SQLDBCode == db::ora::kNameInUse;
 }
 
 // Points a public synonym at table; the undo puts back what it designated.
