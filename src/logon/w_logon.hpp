@@ -12,8 +12,9 @@ namespace nuvra::logon {
 
 class w_logon;
 
-// The Connect button's event: the connect sequence, which builds on this
-// window from the layer above and is handed to it when the window is made.
+// The Connect button's event. The connect sequence builds on this window
+// from the layer above; whoever makes the window hands it in, so that this
+// layer links nothing above its own.
 using ConnectEvent = std::function<void(w_logon&)>;
 
 class w_logon : public runtime::Window {

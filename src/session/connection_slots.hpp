@@ -9,12 +9,13 @@
 // connections is counted from the slots whenever it is read (finished and
 // still marked connected), so it cannot drift from them. The array grows only
 // by claim, one slot at a time. Every operation takes a slot number from
-// anywhere and refuses one that names no slot: nothing is taken down, nothing
-// grows, no element before the first is read.
+// anywhere: one that names no slot takes nothing down, grows nothing and is
+// never read as an element before the first.
 // Refuses: at() with a number that names no slot (std::out_of_range: a
 // caller's fault, as every number from outside goes through the operations).
-// A slot's record is the host's to read and describe through at(); b_connected
-// and t_sqlca belong to the operations.
+// A slot's record is the host's to read and to describe through at(); its
+// mark b_connected and its transaction are set by the operations, which read
+// them as they find them.
 #include <memory>
 #include <optional>
 #include <vector>
