@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench_server.hpp"
+#include "connect/connect_sequence.hpp"
 #include "db/interface_registry.hpp"
 #include "db/local/local_server_admin.hpp"
 #include "db/transaction.hpp"
@@ -58,7 +59,7 @@ void BM_LogonThroughTheDialog(benchmark::State& state) {
         g.db_interfaces = std::make_shared<db::InterfaceRegistry>(servers);
         runtime::ScriptedServices services;
         session::RecordingHost host(g);
-        logon::w_logon w(session::Environment{g, host, services});
+        logon::w_logon w(session::Environment{g, host, services}, connect::run_connect_sequence);
         w.open();
         w.sle_server.set_text("bench");
         w.sle_usrid.set_text(user);

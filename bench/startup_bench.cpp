@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_server.hpp"
+#include "connect/connect_sequence.hpp"
 #include "host/remembered_instances.hpp"
 #include "host/scramble.hpp"
 #include "host/startup.hpp"
@@ -89,7 +90,7 @@ bool start_and_maybe_log_on(bool log_on, long instances) {
     runtime::ScriptedServices services;
     QuietUi ui;
     host::WorkbenchHost host(g, services, ui);
-    logon::w_logon w(session::Environment{g, host, services});
+    logon::w_logon w(session::Environment{g, host, services}, connect::run_connect_sequence);
     w.open();
     if (w.sle_usrid.text() != "WB" || w.sle_passwd.text() != "WB_pw") return false;
     if (!log_on) return true;
@@ -156,8 +157,8 @@ std::string contents(const fs::path& file) {
 
 enum class Program { headless_open, headless_logon, qt_open };
 
-void run_whole_program(benchmark::State& state, Program program, long instances,
-                       std::size_t size, const std::string& user = "WB") {
+void run_whole_program(benchmark::State& state, Program program, long instances, std::size_t size,
+                       const std::string& user = "WB") {
     place(ini_text(instances, size, user));
     const fs::path script = directory() / "script.txt", out = directory() / "program.out",
                    picture = directory() / "connect.png";

@@ -1,6 +1,7 @@
-// The second stretch of Connect: describe the new session, remember the logon
+// The second step of Connect: describe the new session, remember the logon
 // and switch the host into the connected state.
-#include "connect/stretches.hpp"
+#include "connect/connect_sequence.hpp"
+#include "db/oracle_error_codes.hpp"
 #include "runtime/private_place.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
@@ -11,8 +12,6 @@ namespace nuvra::connect {
 namespace {
 
 namespace statements = session::statements;
-
-constexpr long table_or_view_missing = 942;
 
 struct Release {
     const char* text;
@@ -33,7 +32,7 @@ double release_number(const std::string& banner) {
 // may have changed the list since this one read it). Returns why a ticked
 // "Save User ID and Password" was not carried out; empty when it was, or
 // when it was not ticked.
-std::string remember_user(logon::w_logon& w, cb_ok_locals& l) {
+std::string remember_user(logon::w_logon& w) {
     auto& g = w.env.g;
     const bool save = w.cbx_1.checked();
     const int n = g.g_instance_index;
@@ -60,14 +59,15 @@ std::string remember_user(logon::w_logon& w, cb_ok_locals& l) {
     // writes nothing.
     const bool unchanged = !password.empty() && g.g_user.get(n) == user &&
                            g.g_passwrd.get(n) == password && !g.g_passwrd.stored(n).empty();
+    std::string scrambled;
     if (!save)
-        l.scrambled = "";
+        scrambled = "";
     else if (unchanged)
-        l.scrambled = g.g_passwrd.stored(n);
+        scrambled = g.g_passwrd.stored(n);
     else
-        l.scrambled = w.env.host.fn_scramble(password, g.scramble_code);
+        scrambled = w.env.host.fn_scramble(password, g.scramble_code);
     g.g_user.set(n, user);
-    g.g_passwrd.set(n, password, l.scrambled);
+    g.g_passwrd.set(n, password, scrambled);
 
     bool found = true;
     // User ID and password go into the file in one write.
@@ -80,89 +80,80 @@ std::string remember_user(logon::w_logon& w, cb_ok_locals& l) {
             auto list = now.entries;
             auto& entry = list[static_cast<std::size_t>(at - 1)];
             entry.user = user;
-            entry.password = l.scrambled;
+            entry.password = scrambled;
             return list;
         });
     if (!save) return "";
     if (!found) return name + " is no longer in the remembered list";
     if (!written.written()) return session::list_write_problem(g.ini_path(), written);
-    if (!password.empty() && l.scrambled.empty()) return "the password could not be remembered";
+    if (!password.empty() && scrambled.empty()) return "the password could not be remembered";
     return "";
 }
 
 }  // namespace
 
-bool session_environment(logon::w_logon& w, cb_ok_locals& l) {
-    auto& g = w.env.g;
-    auto& services = w.env.services;
-    const int index = w.ii_trans_index;
-    auto& slot = g.g_connection_array.at(index);
+std::optional<SessionFacts> ConnectSequence::describe_session(const Connected& c) {
+    auto& g = w_.env.g;
+    auto& services = w_.env.services;
+    auto& slots = g.g_connection_array;
+    auto& slot = slots.at(c.slot);
     // Held here: a refusal below destroys the slot's transaction.
     const auto transaction = slot.t_sqlca;
     auto& t = *transaction;
 
     g.gb_successful_connect = true;
-    w.ii_existing_trans_index = g.gi_default_trans_index;
-    g.gi_default_trans_index = index;
-    g.gi_active_trans_index = index;
+    w_.ii_existing_trans_index = g.gi_default_trans_index();
+    slots.make_current(c.slot);
 
-    t.SelectInto(statements::database_name, {&l.ls_nuvra_hint_dummy, &slot.s_database_name,
-                                             &slot.s_session_audit_id, &l.connect_date});
+    std::string hint_dummy, connect_date;
+    t.SelectInto(statements::database_name,
+                 {&hint_dummy, &slot.s_database_name, &slot.s_session_audit_id, &connect_date});
     if (!slot.s_database_name || runtime::Trim(*slot.s_database_name).empty())
         t.SelectInto(statements::database_name_from_database,
-                     {&l.ls_nuvra_hint_dummy, &slot.s_database_name, &slot.s_session_audit_id,
-                      &l.connect_date});
+                     {&hint_dummy, &slot.s_database_name, &slot.s_session_audit_id, &connect_date});
     if (t.SQLCode != 0) slot.s_database_name = "default";
 
     services.SetMicroHelp("Preparing environment...");
-    slot.b_connected = true;
-    slot.s_userid = w.sle_usrid.text();
+    slots.mark_connected(c.slot);
+    slot.s_userid = w_.sle_usrid.text();
 
     const std::string current = t.Database + " " + t.ServerName + " is now current.";
     services.SetMicroHelp(current);
 
-    runtime::SetProfileStrings(g.ini_path(), {{"Logon", "DataBase", w.ddlb_instance.text()},
-                                              {"Logon", "ServerString", w.sle_server.text()}});
-    if (const std::string why = remember_user(w, l); !why.empty())
+    runtime::SetProfileStrings(g.ini_path(), {{"Logon", "DataBase", w_.ddlb_instance.text()},
+                                              {"Logon", "ServerString", w_.sle_server.text()}});
+    if (const std::string why = remember_user(w_); !why.empty())
         services.SetMicroHelp(current + " Not saved: " + why + ".");
 
-    t.SelectInto(statements::dba_role, {&l.ls_nuvra_hint_dummy, &slot.s_isdba});
-    if (slot.s_isdba == "YES") l.lb_dba_user = true;
+    SessionFacts facts;
+    t.SelectInto(statements::dba_role, {&hint_dummy, &slot.s_isdba});
+    facts.dba = slot.s_isdba == "YES";
 
-    t.SelectInto(statements::version_synonym, {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_version});
-    if (t.SQLCode != 0) l.ls_nuvra_version = "Not Found";
-    t.SelectInto(statements::base_version_synonym,
-                 {&l.ls_nuvra_hint_dummy, &l.ls_nuvra_base_version});
-    if (t.SQLCode != 0) l.ls_nuvra_base_version = "Not Found";
+    facts.versions = version::read_version_names(t);
 
-    t.SelectInto(statements::banner, {&l.ls_nuvra_hint_dummy, &slot.s_version_name, &l.banner});
-    if (t.SQLDBCode == table_or_view_missing) {
+    std::string banner;
+    t.SelectInto(statements::banner, {&hint_dummy, &slot.s_version_name, &banner});
+    const bool version_view_unreadable = t.SQLDBCode == db::ora::kTableNotFound;
+    if (version_view_unreadable) {
         slot.s_version_name = "ORACLE6";
         slot.dbl_version_number = 6.0;
-    } else {
-        slot.dbl_version_number = release_number(l.banner);
-    }
-
-    if (t.SQLDBCode == table_or_view_missing) {
         services.MessageBox(g.g_product_name + " Logon Error",
                             "Insufficient Privilege !\nEither the user is not defined as a Nuvra "
                             "user,\nor lacks the required privileges.");
-        w.wf_disconnect(index);
-        services.SetPointer(l.oldpointer);
-        w.sle_usrid.SetFocus();
-        return false;
+        refuse(c);
+        return std::nullopt;
     }
+    slot.dbl_version_number = release_number(banner);
 
-    t.SelectInto(statements::block_size, {&l.ls_nuvra_hint_dummy, &slot.l_block_size});
+    t.SelectInto(statements::block_size, {&hint_dummy, &slot.l_block_size});
     if (t.SQLCode != 0 || !slot.l_block_size || *slot.l_block_size == 0) slot.l_block_size = 2;
 
-    t.SelectInto(statements::multiblock_read_count,
-                 {&l.ls_nuvra_hint_dummy, &slot.l_multiblock_read_count});
+    t.SelectInto(statements::multiblock_read_count, {&hint_dummy, &slot.l_multiblock_read_count});
     // A null count fetched without error stays null.
     if (t.SQLCode != 0 || slot.l_multiblock_read_count == 0L) slot.l_multiblock_read_count = 8;
 
-    w.env.host.f_set_menu_status("connected");
-    return true;
+    w_.env.host.f_set_menu_status("connected");
+    return facts;
 }
 
 }  // namespace nuvra::connect

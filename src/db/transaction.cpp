@@ -33,7 +33,7 @@ void Transaction::Connect() {
     }
     auto interface = registry_.load(DBMS);
     if (!interface) {
-        set_error(-1, DbError{999, interface.error()});
+        set_error(-1, DbError{ora::kInterfaceNotLoaded, interface.error()});
         return;
     }
     auto session = (*interface)

@@ -8,7 +8,7 @@ long Advisor::orbilgetversion(long& length, std::string& buffer) {
     const long needed = static_cast<long>(text_.size());
     if (length < needed) {
         length = -needed;
-        return 1003;
+        return kBufferTooSmall;
     }
     buffer = text_;
     return 0;

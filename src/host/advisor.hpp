@@ -1,7 +1,7 @@
 #pragma once
 // The tuning-advice service. It has nothing to start locally; it answers its
 // version through the buffer protocol of the platform's service: a buffer
-// that is too small gets 1003 and the needed length, negative.
+// that is too small gets kBufferTooSmall and the needed length, negative.
 #include <string>
 
 #include "session/u_orbil.hpp"

@@ -42,7 +42,7 @@ InstanceTestOutcome test_logon(session::Globals& g, runtime::Services& services,
     // The interface that loads is not remembered: a test writes nothing.
     session::blocking_connect(services, t);
     for (const char* dbms : session::kFallbackInterfaces) {
-        if (t.SQLDBCode != session::kInterfaceNotLoaded) break;
+        if (t.SQLDBCode != db::ora::kInterfaceNotLoaded) break;
         t.DBMS = dbms;
         session::blocking_connect(services, t);
     }

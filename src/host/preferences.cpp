@@ -22,7 +22,7 @@ long number(const session::Globals& g, const char* key, long fallback) {
 }  // namespace
 
 void load_preferences(session::Globals& g, int trans_index) {
-    if (trans_index < 1) return;
+    if (!g.g_connection_array.names_slot(trans_index)) return;
     session::s_instance& slot = g.g_connection_array.at(trans_index);
     slot.b_batch_install_enabled = number(g, "batch_install_enabled", 0) != 0;
     slot.b_use_spacer_stats = number(g, "use_spacer_stats", 0) != 0;

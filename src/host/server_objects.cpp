@@ -3,13 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "db/oracle_error_codes.hpp"
 #include "host/existing_object.hpp"
 #include "runtime/strings.hpp"
 
 namespace nuvra::host {
 namespace {
-
-constexpr long kNameInUse = 955;
 
 db::DbError error_of(const db::Transaction& t) {
     return {t.SQLDBCode != 0 ? t.SQLDBCode : t.SQLCode, t.SQLErrText};
@@ -88,8 +87,8 @@ std::optional<db::DbError> create_table(Work& work, db::Transaction& t, const st
         if (created) *created = true;
         return std::nullopt;
     }
-    if (t.SQLDBCode != kNameInUse) return error_of(t);
-    if (auto why = foreign_object(t, name, required)) return db::DbError{kNameInUse, *why};
+    if (t.SQLDBCode != db::ora::kNameInUse) return error_of(t);
+    if (auto why = foreign_object(t, name, required)) return db::DbError{db::ora::kNameInUse, *why};
     return std::nullopt;
 }
 

@@ -7,9 +7,8 @@ namespace nuvra::host {
 std::vector<ConnectionRow> connection_rows(const session::Globals& g) {
     std::vector<ConnectionRow> rows;
     for (long i = 1; i <= g.g_connection_array.UpperBound(); ++i) {
+        if (!g.g_connection_array.is_connected(i)) continue;
         const session::s_instance slot = g.g_connection_array.get(i);
-        if (!slot.b_connected.value_or(false) || !slot.t_sqlca || !slot.t_sqlca->IsConnected())
-            continue;
         ConnectionRow row;
         row.slot = static_cast<int>(i);
         row.database = slot.s_database_name.value_or("");
@@ -19,7 +18,7 @@ std::vector<ConnectionRow> connection_rows(const session::Globals& g) {
         row.block_size = slot.l_block_size.value_or(0);
         row.multiblock_read_count = slot.l_multiblock_read_count.value_or(0);
         row.dba = slot.s_isdba;
-        row.active = i == g.gi_active_trans_index;
+        row.active = i == g.gi_active_trans_index();
         rows.push_back(std::move(row));
     }
     return rows;

@@ -80,7 +80,6 @@ class WorkbenchHost : public session::HostOps {
 
   private:
     std::string key_file() const { return g_.g_directory_name + "nuvra.key"; }
-    void repair_after_disconnect(int trans_index);
 
     session::Globals& g_;
     runtime::Services& services_;

@@ -6,7 +6,8 @@
 
 namespace nuvra::logon {
 
-w_logon::w_logon(session::Environment environment) : env(environment) {
+w_logon::w_logon(session::Environment environment, ConnectEvent connect_event)
+    : env(environment), connect_event_(std::move(connect_event)) {
     const auto& layout = logon_window_layout();
     title = std::string(layout.title);
     geometry = {layout.x, layout.y, layout.width, layout.height};
@@ -37,6 +38,10 @@ w_logon::w_logon(session::Environment environment) : env(environment) {
 }
 
 w_logon::~w_logon() { unregister_controls(); }
+
+void w_logon::cb_ok_clicked() {
+    if (connect_event_) connect_event_(*this);
+}
 
 void w_logon::click(runtime::Control& control) {
     if (&control == &cb_ok)

@@ -1,7 +1,7 @@
 #pragma once
 // The Connect dialog: pick a remembered instance, enter connect string, user ID
 // and password, and connect one of the host's connection slots.
-#include <optional>
+#include <functional>
 #include <string>
 
 #include "runtime/control.hpp"
@@ -10,10 +10,18 @@
 
 namespace nuvra::logon {
 
+class w_logon;
+
+// The Connect button's event. The connect sequence builds on this window
+// from the layer above; whoever makes the window hands it in, so that this
+// layer links nothing above its own.
+using ConnectEvent = std::function<void(w_logon&)>;
+
 class w_logon : public runtime::Window {
   public:
-    explicit w_logon(session::Environment env);  // the create event
-    ~w_logon() override;                         // the destroy event
+    // The create event. An empty connect_event leaves Connect without effect.
+    w_logon(session::Environment env, ConnectEvent connect_event);
+    ~w_logon() override;  // the destroy event
 
     // Controls, as the layout table lists them.
     runtime::Control st_product_name{"st_product_name", runtime::ControlKind::StaticText};
@@ -39,9 +47,6 @@ class w_logon : public runtime::Window {
     int ii_existing_trans_index = 0;
     std::string i_version;
     std::string i_option;
-    // The slot kept from the open event as it was before this attempt cleared
-    // it; put back when the attempt fails.
-    std::optional<session::s_instance> i_kept_slot;
 
     // Events.
     void open();
@@ -49,13 +54,10 @@ class w_logon : public runtime::Window {
     void cb_1_clicked();       // Help
     void cb_define_clicked();  // Setup...
     void cb_cancel_clicked();
-    void cb_ok_clicked();  // Connect (defined with the connect sequence)
+    void cb_ok_clicked();  // Connect: runs the connect event
 
     // Window functions.
     void wf_disconnect(int ai_trans_index);
-    int wf_connect(const std::string& version);  // defined with the connect sequence
-    // Puts the kept slot back as it was, taking down what the attempt made.
-    void restore_kept_slot();
     // Ends the logon event that did not close the window: the status bar and
     // the active slot name a connection that exists.
     void settle_current_connection();
@@ -67,6 +69,9 @@ class w_logon : public runtime::Window {
 
   protected:
     void getfocus(runtime::Control& control) override;
+
+  private:
+    ConnectEvent connect_event_;
 };
 
 }  // namespace nuvra::logon

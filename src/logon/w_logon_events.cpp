@@ -33,7 +33,7 @@ void w_logon::cb_define_clicked() {
 }
 
 void w_logon::cb_cancel_clicked() {
-    if (env.g.gi_connections < 1) env.host.f_set_menu_status("disconnected");
+    if (env.g.gi_connections() < 1) env.host.f_set_menu_status("disconnected");
     CloseWithReturn(env.g.message, -1);
 }
 

@@ -6,9 +6,6 @@
 
 namespace nuvra::session {
 
-// Whether the slot's transaction is connected and the slot marked so.
-bool slot_is_connected(const Globals& g, int trans_index);
-
 // Makes gi_active_trans_index name a connected slot (the active one if it
 // still is, else the default one, else the highest-numbered connected one;
 // 0 when none is) and returns the status text that names it: "<instance>

@@ -8,9 +8,8 @@
 #include "db/interface_registry.hpp"
 #include "runtime/array.hpp"
 #include "runtime/message.hpp"
+#include "session/connection_slots.hpp"
 #include "session/password_array.hpp"
-#include "session/replaced_transactions.hpp"
-#include "session/s_instance.hpp"
 #include "session/u_orbil.hpp"
 
 namespace nuvra::session {
@@ -18,10 +17,11 @@ namespace nuvra::session {
 struct Globals {
     runtime::Message message;
 
-    runtime::Array<s_instance> g_connection_array;
-    int gi_default_trans_index = 0;
-    int gi_active_trans_index = 0;
-    int gi_connections = 0;
+    // The slots and the slot numbers, written only through its operations.
+    ConnectionSlots g_connection_array;
+    int gi_default_trans_index() const { return g_connection_array.default_index(); }
+    int gi_active_trans_index() const { return g_connection_array.active_index(); }
+    int gi_connections() const { return g_connection_array.connections(); }
     bool gb_successful_connect = false;
 
     std::string g_directory_name;  // ends with a path separator
@@ -55,8 +55,6 @@ struct Globals {
 
     // The database interfaces new transactions connect through.
     std::shared_ptr<db::InterfaceRegistry> db_interfaces;
-    // Transactions that a new connect attempt replaced while they were still connected.
-    ReplacedTransactions replaced_transactions;
 
     std::string ini_path() const { return g_directory_name + g_ini_file; }
 };

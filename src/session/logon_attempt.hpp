@@ -5,6 +5,7 @@
 // how a failed logon is told.
 #include <string>
 
+#include "db/oracle_error_codes.hpp"
 #include "db/transaction.hpp"
 #include "runtime/services.hpp"
 
@@ -12,8 +13,6 @@ namespace nuvra::session {
 
 // The Oracle interfaces tried, in order, after the first one cannot be loaded.
 inline constexpr const char* kFallbackInterfaces[] = {"O72", "O73", "O71", "OR7"};
-// The code of an interface that cannot be loaded.
-inline constexpr long kInterfaceNotLoaded = 999;
 
 // CONNECT USING t, with Cancel offered; a cancelled connect fails with ORA-01013.
 void blocking_connect(runtime::Services& services, db::Transaction& t);

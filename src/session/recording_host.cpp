@@ -11,12 +11,12 @@ long RecordingOrbil::orbilgetversion(long& length, std::string& buffer) {
     if (behaviour_.first_reply_length) {
         length = *behaviour_.first_reply_length;
         behaviour_.first_reply_length.reset();
-        return 1003;
+        return kBufferTooSmall;
     }
     const long needed = static_cast<long>(behaviour_.version.size());
     if (length < needed) {
         length = needed;
-        return 1003;
+        return kBufferTooSmall;
     }
     buffer = behaviour_.version;
     length = needed;

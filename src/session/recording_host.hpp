@@ -16,7 +16,7 @@ namespace nuvra::session {
 // The tuning-advice service as a test sets it up.
 struct OrbilBehaviour {
     std::string version = "ORBIL 1.0";
-    // When set, the first call answers 1003 with this needed length (which
+    // When set, the first call answers kBufferTooSmall with this needed length (which
     // may be negative); later calls answer normally.
     std::optional<long> first_reply_length;
 };
@@ -24,7 +24,7 @@ struct OrbilBehaviour {
 class RecordingOrbil : public u_orbil {
   public:
     explicit RecordingOrbil(OrbilBehaviour behaviour) : behaviour_(std::move(behaviour)) {}
-    // 1003 with the needed length while the buffer length is too small.
+    // kBufferTooSmall with the needed length while the buffer length is too small.
     long orbilgetversion(long& length, std::string& buffer) override;
     std::vector<long> lengths_passed;  // the length argument of every call
 

@@ -6,9 +6,13 @@ namespace nuvra::session {
 
 class u_orbil {
   public:
+    // What orbilgetversion answers when the buffer is too small.
+    static constexpr long kBufferTooSmall = 1003;
+
     virtual ~u_orbil() = default;
-    // Fills buffer with the service's version text. 0 on success; 1003 when
-    // the buffer (its length) is too small, the needed length then in length.
+    // Fills buffer with the service's version text. 0 on success;
+    // kBufferTooSmall when the buffer (its length) is too small, the needed
+    // length then in length.
     virtual long orbilgetversion(long& length, std::string& buffer) = 0;
 };
 

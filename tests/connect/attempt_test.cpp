@@ -1,7 +1,5 @@
 // Connect, first stretch: the slot, the user ID check, the logon properties
 // and the chain of Oracle interfaces.
-#include "connect/cb_ok_locals.hpp"
-#include "connect/stretches.hpp"
 #include "connect_fixture.hpp"
 
 namespace nuvra::connect::test {
@@ -16,18 +14,24 @@ class AttemptTest : public ConnectFixture {
         w.sle_server.set_text(server);
         w.sle_usrid.set_text(user);
         w.sle_passwd.set_text(password);
-        return connect_attempt(w, locals);
+        return ConnectSequence(w).attempt().has_value();
     }
-    // Marks slots as connected (true), free (false) or unknown (null).
+    // Slots left connected (true), freed again (false) or with a mark the
+    // host set to null.
     void slots(std::initializer_list<std::optional<bool>> marks) {
-        int index = 0;
+        auto& array = g.g_connection_array;
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            const int n =
+                nuvra::test::hold_slot(array, std::make_shared<db::Transaction>(*g.db_interfaces));
+            array.at(n).s_userid = "kept";
+        }
+        int n = 0;
         for (auto mark : marks) {
-            auto& slot = g.g_connection_array.at(++index);
-            slot.b_connected = mark;
-            slot.s_userid = "kept";
+            ++n;
+            if (mark == false) array.release(n, 0);
+            if (!mark.has_value()) array.at(n).b_connected = std::nullopt;
         }
     }
-    cb_ok_locals locals;
 };
 
 struct SlotCase {
@@ -69,15 +73,15 @@ TEST_F(AttemptTest, ChoosesTheLowestFreeSlotOrAppendsOne) {
 }
 
 TEST_F(AttemptTest, ReusedSlotIsClearedAndGetsANewTransaction) {
+    // An earlier attempt on slot 1 failed: its transaction stays in the slot.
+    const auto previous = std::make_shared<db::Transaction>(*g.db_interfaces);
+    g.g_connection_array.restore(g.g_connection_array.claim(0, previous));
     auto& old = g.g_connection_array.at(1);
-    old.b_connected = false;
     old.s_database_name = "OLD";
     old.l_block_size = 16;
     old.s_isdba = "YES";
     old.b_batch_install_enabled = true;
-    old.t_sqlca = std::make_shared<db::Transaction>(*g.db_interfaces);
     old.t_sqlca->LogPass = "old password";
-    const auto previous = old.t_sqlca;
 
     ASSERT_TRUE(attempt("tuner"));
     const auto s = slot(1);
@@ -90,14 +94,18 @@ TEST_F(AttemptTest, ReusedSlotIsClearedAndGetsANewTransaction) {
 }
 
 TEST_F(AttemptTest, AConnectedTransactionReplacedOnItsSlotStaysConnected) {
-    ASSERT_TRUE(attempt("tuner"));
+    ASSERT_TRUE(logon("tuner").closed());
     const auto first = slot(1).t_sqlca;
-    g.g_connection_array.at(1).b_connected = true;
-    window->ii_trans_index = 1;
+    window.reset();
+    open_window().ii_trans_index = 1;
     ASSERT_TRUE(attempt("tuner"));
     EXPECT_NE(slot(1).t_sqlca, first);
     EXPECT_TRUE(first->IsConnected());
-    EXPECT_EQ(window->i_kept_slot->t_sqlca, first) << "kept until the attempt has finished";
+    // Kept until the attempt has finished: a refusal now gives it back.
+    window->wf_disconnect(1);
+    EXPECT_EQ(slot(1).t_sqlca, first);
+    EXPECT_TRUE(first->IsConnected());
+    EXPECT_EQ(g.gi_connections(), 1);
 }
 
 TEST_F(AttemptTest, ASlotNumberBeyondTheNextSlotIsNotFollowed) {

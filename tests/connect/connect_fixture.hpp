@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "connect/connect_sequence.hpp"
 #include "db/local/local_server_admin.hpp"
+#include "hold_slot.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/scripted_services.hpp"
@@ -36,7 +38,6 @@ class ConnectFixture : public ::testing::Test {
     ~ConnectFixture() override {
         window.reset();
         g.g_connection_array = {};
-        g.replaced_transactions.close_all();
         admin.reset();
     }
 
@@ -56,7 +57,8 @@ class ConnectFixture : public ::testing::Test {
     }
 
     logon::w_logon& open_window() {
-        window = std::make_unique<logon::w_logon>(session::Environment{g, host, services});
+        window = std::make_unique<logon::w_logon>(session::Environment{g, host, services},
+                                                  run_connect_sequence);
         window->open();
         return *window;
     }

@@ -18,7 +18,6 @@ TEST_F(LogonTest, AcceptedUsersCloseTheDialogWithOne) {
         SCOPED_TRACE(c.user);
         window.reset();
         g.g_connection_array = {};
-        g.gi_connections = 0;
         g.message = {};
         auto& w = logon(c.user);
         EXPECT_TRUE(services.message_boxes.empty());
@@ -29,9 +28,9 @@ TEST_F(LogonTest, AcceptedUsersCloseTheDialogWithOne) {
         EXPECT_EQ(s.l_internal_user_id, std::optional<long>(c.internal_id));
         EXPECT_NE(s.ul_oraclelda, 0u);
         EXPECT_EQ(s.ul_oraclelda, s.t_sqlca->DBHandle());
-        EXPECT_EQ(g.gi_connections, 1);
-        EXPECT_EQ(g.gi_default_trans_index, 1);
-        EXPECT_EQ(g.gi_active_trans_index, 1);
+        EXPECT_EQ(g.gi_connections(), 1);
+        EXPECT_EQ(g.gi_default_trans_index(), 1);
+        EXPECT_EQ(g.gi_active_trans_index(), 1);
         EXPECT_TRUE(g.gb_instance_list_changed);
         EXPECT_TRUE(host.called("fn_get_preferences 1"));
         EXPECT_EQ(host.menu_status, "hidebatch");
@@ -61,7 +60,7 @@ TEST_F(LogonTest, RefusedUsersLeaveTheDialogOpenAndTheSlotDown) {
         EXPECT_EQ(services.message_boxes[0].text, c.text);
         EXPECT_EQ(slot(1).b_connected, std::optional<bool>(false));
         EXPECT_EQ(slot(1).t_sqlca, nullptr);
-        EXPECT_EQ(g.gi_connections, 0);
+        EXPECT_EQ(g.gi_connections(), 0);
         EXPECT_EQ(services.pointer, runtime::Pointer::Cross);
         EXPECT_EQ(w.focused(), &w.sle_usrid);
     }
@@ -80,13 +79,13 @@ TEST_F(LogonTest, SecondConnectionLeavesTheActiveSlotAndTheAdvisorAlone) {
     logon("tuner");
     ASSERT_TRUE(window->closed());
     const auto advisor = g.gnv_orbil;
-    g.gi_active_trans_index = 1;
+    ASSERT_EQ(g.gi_active_trans_index(), 1);
     g.gs_orbil_version = "kept";
     window.reset();
     logon("tuner_dba");
     ASSERT_TRUE(window->closed());
-    EXPECT_EQ(g.gi_connections, 2);
-    EXPECT_EQ(g.gi_default_trans_index, 2);
+    EXPECT_EQ(g.gi_connections(), 2);
+    EXPECT_EQ(g.gi_default_trans_index(), 2);
     EXPECT_EQ(g.gnv_orbil, advisor);
     EXPECT_EQ(g.gs_orbil_version, "kept");
 }
@@ -135,7 +134,6 @@ TEST_F(LogonTest, AdvisorVersionIsCutFromVUpToCreated) {
         SCOPED_TRACE(c.name);
         window.reset();
         g.g_connection_array = {};
-        g.gi_connections = 0;
         host.orbil = {c.text, c.first_length};
         logon("tuner");
         ASSERT_TRUE(window->closed());

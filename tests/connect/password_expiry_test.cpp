@@ -120,7 +120,7 @@ TEST_F(PasswordExpiryTest, CancelAfterTypingANewPasswordNeitherChangesItNorLogsO
     auto& w = logon("tuner", "secret");
 
     EXPECT_FALSE(w.closed());
-    EXPECT_EQ(g.gi_connections, 0);
+    EXPECT_EQ(g.gi_connections(), 0);
     EXPECT_EQ(slot(1).b_connected, std::optional<bool>(false));
     EXPECT_EQ(w.sle_passwd.text(), "secret");
     ASSERT_EQ(services.message_boxes.size(), 1u);

@@ -1,7 +1,6 @@
 // Connect, second stretch: the new session described, the logon remembered,
 // and the refusal of a user who cannot read the version view.
-#include "connect/cb_ok_locals.hpp"
-#include "connect/stretches.hpp"
+#include "connect_as.hpp"
 #include "connect_fixture.hpp"
 
 namespace nuvra::connect::test {
@@ -9,14 +8,19 @@ namespace {
 
 class SessionEnvironmentTest : public ConnectFixture {
   protected:
-    // Runs the attempt and the session environment.
+    // Runs the attempt and the session environment; what the session told
+    // the later steps is in facts.
     bool describe(const std::string& user = "tuner") {
         auto& w = window ? *window : open_window();
         w.sle_server.set_text("orcl");
         w.sle_usrid.set_text(user);
         w.sle_passwd.set_text("secret");
-        if (!connect_attempt(w, locals)) return false;
-        return session_environment(w, locals);
+        ConnectSequence sequence(w);
+        const auto c = sequence.attempt();
+        if (!c) return false;
+        const auto described = sequence.describe_session(*c);
+        if (described) facts = *described;
+        return described.has_value();
     }
     void remake_server(const db::ServerOptions& options) {
         admin.reset();
@@ -37,34 +41,36 @@ class SessionEnvironmentTest : public ConnectFixture {
         }
         ASSERT_EQ(runtime::SetProfileStrings(g.ini_path(), entries), 1);
     }
-    cb_ok_locals locals;
+    SessionFacts facts;
 };
 
 TEST_F(SessionEnvironmentTest, DescribesTheSessionAndMakesItCurrent) {
-    g.gi_default_trans_index = 5;
+    // The host's current connection is in slot 1; the new one goes to slot 2.
+    auto before = nuvra::test::connect_as(*g.db_interfaces, "orcl", "tuner", "secret");
+    ASSERT_EQ(nuvra::test::hold_slot(g.g_connection_array, before), 1);
     open_window().ddlb_instance.AddItem("Production");
     window->ddlb_instance.SelectItem(1);
     ASSERT_TRUE(describe("tuner_dba"));
 
-    const auto s = slot(1);
+    const auto s = slot(2);
     EXPECT_EQ(s.s_database_name, std::optional<std::string>("LOCAL"));
     EXPECT_FALSE(s.s_session_audit_id.empty());
     EXPECT_EQ(s.b_connected, std::optional<bool>(true));
     EXPECT_EQ(s.s_userid, "tuner_dba");
     EXPECT_EQ(s.s_isdba, "YES");
-    EXPECT_TRUE(locals.lb_dba_user);
+    EXPECT_TRUE(facts.dba);
     EXPECT_EQ(s.s_version_name, "ORACLE7");
     EXPECT_DOUBLE_EQ(s.dbl_version_number, 7.3);
     EXPECT_EQ(s.l_block_size, std::optional<long>(8));
     EXPECT_EQ(s.l_multiblock_read_count, std::optional<long>(8));
-    EXPECT_EQ(locals.ls_nuvra_version, "nuvra_version_3.1");
-    EXPECT_EQ(locals.ls_nuvra_base_version, "nuvra_base_version_3.0");
-    EXPECT_FALSE(locals.connect_date.empty());
+    EXPECT_EQ(facts.versions.version, "nuvra_version_3.1");
+    EXPECT_EQ(facts.versions.base_version, "nuvra_base_version_3.0");
 
     EXPECT_TRUE(g.gb_successful_connect);
-    EXPECT_EQ(window->ii_existing_trans_index, 5);
-    EXPECT_EQ(g.gi_default_trans_index, 1);
-    EXPECT_EQ(g.gi_active_trans_index, 1);
+    EXPECT_EQ(window->ii_existing_trans_index, 1);
+    EXPECT_EQ(g.gi_default_trans_index(), 2);
+    EXPECT_EQ(g.gi_active_trans_index(), 2);
+    EXPECT_EQ(g.gi_connections(), 1) << "counted only when the sequence has finished";
     EXPECT_EQ(services.micro_help,
               (std::vector<std::string>{"Connecting...", "Preparing environment...",
                                         "Production @orcl is now current."}));
@@ -74,7 +80,7 @@ TEST_F(SessionEnvironmentTest, DescribesTheSessionAndMakesItCurrent) {
 TEST_F(SessionEnvironmentTest, UserWithoutTheDbaRoleHasNoDbaMark) {
     ASSERT_TRUE(describe("tuner"));
     EXPECT_EQ(slot(1).s_isdba, "");
-    EXPECT_FALSE(locals.lb_dba_user);
+    EXPECT_FALSE(facts.dba);
 }
 
 TEST_F(SessionEnvironmentTest, DatabaseNameFallsBackToTheDatabaseViewThenToDefault) {
@@ -186,7 +192,7 @@ TEST_F(SessionEnvironmentTest, TheSamePasswordKeepsItsStoredForm) {
     ASSERT_TRUE(describe());
     EXPECT_FALSE(host.called("fn_scramble VKMP"));
     EXPECT_EQ(ini("instance", "passwrd_1"), "S:terces");
-    EXPECT_EQ(locals.scrambled, "S:terces");
+    EXPECT_EQ(g.g_passwrd.stored(1), "S:terces");
 }
 
 TEST_F(SessionEnvironmentTest, NoChosenInstanceRemembersNoUser) {
@@ -219,7 +225,6 @@ TEST_F(SessionEnvironmentTest, OracleReleaseFromTheBanner) {
 
 TEST_F(SessionEnvironmentTest, UnreadableVersionViewRefusesTheLogon) {
     ASSERT_TRUE(admin->revoke_view("tuner", "sys.v_$version"));
-    g.gi_default_trans_index = 0;
     services.pointer = runtime::Pointer::Cross;
     g.g_instance_nbr = 1;
     g.g_instance = {"ORCL"};

@@ -30,7 +30,6 @@ class SqlplusFormsTest : public ConnectFixture {
     logon::w_logon& press_connect(const FormCase& c) {
         window.reset();
         g.g_connection_array = {};
-        g.gi_connections = 0;
         services.message_boxes.clear();
         auto& w = open_window();
         w.sle_usrid.set_text(c.user_id);

@@ -30,9 +30,9 @@ TEST_F(ConnectionsTest, ListFollowsTwoLogonsAndADisconnect) {
     EXPECT_EQ(w.ui.shown_rows[1].dba, "YES");
 
     ASSERT_TRUE(w.host.disconnect(1));
-    EXPECT_EQ(w.g.gi_connections, 1);
-    EXPECT_EQ(w.g.gi_default_trans_index, 2);
-    EXPECT_EQ(w.g.gi_active_trans_index, 2);
+    EXPECT_EQ(w.g.gi_connections(), 1);
+    EXPECT_EQ(w.g.gi_default_trans_index(), 2);
+    EXPECT_EQ(w.g.gi_active_trans_index(), 2);
     ASSERT_EQ(w.ui.shown_rows.size(), 1u);
     EXPECT_EQ(w.ui.shown_rows[0].slot, 2);
     EXPECT_TRUE(w.ui.shown_rows[0].active);
@@ -40,7 +40,7 @@ TEST_F(ConnectionsTest, ListFollowsTwoLogonsAndADisconnect) {
     EXPECT_FALSE(w.host.disconnect(1)) << "already disconnected";
 
     ASSERT_TRUE(w.host.disconnect(2));
-    EXPECT_EQ(w.g.gi_connections, 0);
+    EXPECT_EQ(w.g.gi_connections(), 0);
     EXPECT_FALSE(w.host.menu_state().connected);
     EXPECT_FALSE(w.host.w_switch_connection_is_valid());
     EXPECT_FALSE(w.ui.list_shown);
@@ -51,8 +51,8 @@ TEST_F(ConnectionsTest, SwitchMakesAConnectedSlotActive) {
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
     ASSERT_EQ(w.logon(1, "demo", "SYSTEM", "manager"), 1);
     ASSERT_TRUE(w.host.switch_connection(1));
-    EXPECT_EQ(w.g.gi_active_trans_index, 1);
-    EXPECT_EQ(w.g.gi_default_trans_index, 1);
+    EXPECT_EQ(w.g.gi_active_trans_index(), 1);
+    EXPECT_EQ(w.g.gi_default_trans_index(), 1);
     EXPECT_EQ(w.services.micro_help.back(), "DEMO demo is now current.");
     EXPECT_FALSE(w.host.switch_connection(3));
     EXPECT_FALSE(w.host.switch_connection(0));
@@ -60,12 +60,19 @@ TEST_F(ConnectionsTest, SwitchMakesAConnectedSlotActive) {
 
 TEST_F(ConnectionsTest, TheLibraryDisconnectClosesTheList) {
     Workbench& w = start();
-    ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
     w.host.open_connection_list();
-    logon::w_logon dialog(session::Environment{w.g, w.host, w.services});
+    logon::w_logon dialog(session::Environment{w.g, w.host, w.services},
+                          connect::run_connect_sequence);
     dialog.ii_existing_trans_index = 0;
-    w.g.gi_connections = 0;  // as for a logon refused before it was counted
-    dialog.wf_disconnect(1);
+    // The host's only logon: its connection stands and the menus show it,
+    // but it is refused before it was counted.
+    const int refused = nuvra::test::hold_slot(
+        w.g.g_connection_array,
+        nuvra::test::connect_as(*w.g.db_interfaces, "demo", "SCOTT", "tiger"),
+        nuvra::test::Sequence::running);
+    w.host.f_set_menu_status("connected");
+    ASSERT_TRUE(w.host.menu_state().connected);
+    dialog.wf_disconnect(refused);
     EXPECT_FALSE(w.host.menu_state().connected);
     EXPECT_FALSE(w.host.w_switch_connection_is_valid());
 }

@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "connect/connect_sequence.hpp"
 #include "connect_as.hpp"
+#include "hold_slot.hpp"
 #include "host/startup.hpp"
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
@@ -53,7 +55,7 @@ struct Workbench {
     // A logon through the Connect dialog; returns the dialog's result.
     double logon(int instance, const std::string& server, const std::string& user,
                  const std::string& password, bool save = false) {
-        logon::w_logon w(session::Environment{g, host, services});
+        logon::w_logon w(session::Environment{g, host, services}, connect::run_connect_sequence);
         w.open();
         if (instance > 0) {
             w.ddlb_instance.SelectItem(instance);

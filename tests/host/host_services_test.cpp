@@ -14,6 +14,8 @@ using HostServicesTest = HostFixture;
 TEST_F(HostServicesTest, PreferencesFromTheIniFileWithDefaults) {
     Workbench& w = start();
     const std::string ini = w.g.ini_path();
+    ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
+    ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
     w.host.fn_get_preferences(2);
     auto slot = w.g.g_connection_array.get(2);
     EXPECT_EQ(slot.b_batch_install_enabled, false);

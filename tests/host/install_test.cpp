@@ -62,8 +62,7 @@ TEST_F(InstallTest, AFailedInstallSaysWhyAndLeavesNothing) {
     // A plain account may make tables but no public synonyms.
     auto t = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "plain", "pw");
     ASSERT_EQ(t->SQLCode, 0);
-    w.g.g_connection_array.at(1).t_sqlca = t;
-    w.g.gi_default_trans_index = 1;
+    ASSERT_EQ(nuvra::test::hold_slot(w.g.g_connection_array, t), 1);
 
     w.host.open_w_install("plain", 1);
     EXPECT_EQ(w.g.message.StringParm, "failed");
@@ -102,7 +101,10 @@ TEST_F(InstallTest, NoChoiceInTheUpgradeWindowRefusesTheLogon) {
 TEST_F(InstallTest, AFailedUpgradeIsNegativeAndPutsEverythingBack) {
     Workbench& w = start_with_server("3");
     auto t = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "plain", "pw");
-    w.g.g_connection_array.at(3).t_sqlca = t;
+    for (int taken = 0; taken < 2; ++taken)
+        nuvra::test::hold_slot(w.g.g_connection_array,
+                               std::make_shared<db::Transaction>(*w.g.db_interfaces));
+    ASSERT_EQ(nuvra::test::hold_slot(w.g.g_connection_array, t), 3);
     EXPECT_LT(w.host.fn_upgrade_server(3, 3), 0);
     EXPECT_EQ(w.services.message_boxes.size(), 1u);
     Look look(w.g, "fresh", "dba1", "pw");
@@ -116,20 +118,19 @@ TEST_F(InstallTest, AFailedUpgradeIsNegativeAndPutsEverythingBack) {
 std::shared_ptr<db::Transaction> dba_in_slot(Workbench& w, int index) {
     auto t = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "dba1", "pw");
     EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
-    auto& slot = w.g.g_connection_array.at(index);
-    slot.t_sqlca = t;
-    slot.b_connected = true;
-    slot.s_isdba = "YES";
+    EXPECT_EQ(nuvra::test::hold_slot(w.g.g_connection_array, t), index);
+    w.g.g_connection_array.at(index).s_isdba = "YES";
     return t;
 }
 
 TEST_F(InstallTest, VersionValidationInstallsThroughTheConnectionItChecks) {
     Workbench& w = start_with_server();
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
-    ASSERT_EQ(w.g.gi_default_trans_index, 1);
+    ASSERT_EQ(w.g.gi_default_trans_index(), 1);
     dba_in_slot(w, 2);
 
-    logon::w_logon checked(session::Environment{w.g, w.host, w.services});
+    logon::w_logon checked(session::Environment{w.g, w.host, w.services},
+                           connect::run_connect_sequence);
     checked.ii_trans_index = 2;
     checked.sle_usrid.set_text("dba1");
     EXPECT_EQ(version::fn_version_validation(checked), 1);
@@ -156,7 +157,8 @@ TEST_F(InstallTest, AServerThatFillsUpHalfwayIsLeftAsItWas) {
     auto t = dba_in_slot(w, 1);
     // Room for the two version tables, not for the user table.
     limit_growth(*t, 2);
-    logon::w_logon checked(session::Environment{w.g, w.host, w.services});
+    logon::w_logon checked(session::Environment{w.g, w.host, w.services},
+                           connect::run_connect_sequence);
     checked.ii_trans_index = 1;
     checked.sle_usrid.set_text("dba1");
     EXPECT_EQ(version::fn_version_validation(checked), -1);
@@ -265,7 +267,9 @@ void plant(const std::filesystem::path& file, const std::string& sql, const std:
 std::shared_ptr<db::Transaction> dba_on(Workbench& w, const std::string& server) {
     auto t = nuvra::test::connect_as(*w.g.db_interfaces, server, "dba1", "pw");
     EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
-    auto& slot = w.g.g_connection_array.at(1);
+    auto& slots = w.g.g_connection_array;
+    if (slots.UpperBound() == 0) EXPECT_EQ(nuvra::test::hold_slot(slots, t), 1);
+    auto& slot = slots.at(1);
     slot.t_sqlca = t;
     slot.b_connected = true;
     slot.s_isdba = "YES";

@@ -112,7 +112,8 @@ TEST_F(SaveLogonTest, ALogonOutsideTheListSaysWhyNothingIsSaved) {
     Workbench& w = start();
     ASSERT_EQ(w.logon(0, "demo", "SCOTT", "tiger", true), 1);
     // The dialog pre-selects the demo (the last instance): take that away.
-    logon::w_logon dialog(session::Environment{w.g, w.host, w.services});
+    logon::w_logon dialog(session::Environment{w.g, w.host, w.services},
+                          connect::run_connect_sequence);
     dialog.open();
     dialog.ddlb_instance.SelectItem(0);
     dialog.sle_server.set_text("demo");

@@ -56,7 +56,8 @@ TEST_F(StartupTest, AFirstStartWithoutInstancesLeavesTheDialogsLogonKeys) {
     ASSERT_TRUE(w.host.add_instance({"Prod", "prod", "", ""}));
 
     Workbench& again = start();
-    logon::w_logon dialog(session::Environment{again.g, again.host, again.services});
+    logon::w_logon dialog(session::Environment{again.g, again.host, again.services},
+                          connect::run_connect_sequence);
     dialog.open();
     EXPECT_EQ(dialog.ddlb_instance.selected_index(), 1);
     EXPECT_EQ(dialog.sle_server.text(), "prod");
@@ -95,7 +96,7 @@ TEST_F(StartupTest, TheDemoUserAndTheDbaCanLogOnWithoutAQuestion) {
     EXPECT_EQ(w.logon(1, "demo", "SYSTEM", "manager"), 1);
     EXPECT_TRUE(w.services.message_boxes.empty())
         << w.services.message_boxes.front().title << ": " << w.services.message_boxes.front().text;
-    EXPECT_EQ(w.g.gi_connections, 2);
+    EXPECT_EQ(w.g.gi_connections(), 2);
 }
 
 // An INI file name that would make the key file or a local server's file an

@@ -12,6 +12,7 @@
 #include "connect_as.hpp"
 #include "db/local/local_server_admin.hpp"
 #include "db/transaction.hpp"
+#include "hold_slot.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/scripted_services.hpp"
 #include "session/globals.hpp"
@@ -32,8 +33,9 @@ class LogonFixture : public ::testing::Test {
     }
     ~LogonFixture() override { window.reset(); }
 
+    // Connect is the layer above's: these tests never press it.
     w_logon& make_window() {
-        window = std::make_unique<w_logon>(session::Environment{g, host, services});
+        window = std::make_unique<w_logon>(session::Environment{g, host, services}, nullptr);
         return *window;
     }
 

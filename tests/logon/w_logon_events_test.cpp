@@ -178,7 +178,8 @@ TEST_F(EventsTest, CancelClosesWithMinusOne) {
         SCOPED_TRACE(connections);
         make_window().open();
         host.calls.clear();
-        g.gi_connections = connections;
+        while (g.gi_connections() < connections)
+            nuvra::test::hold_slot(g.g_connection_array, connected_transaction());
         g.message.DoubleParm.reset();
         window->click(window->cb_cancel);
         EXPECT_TRUE(window->closed());

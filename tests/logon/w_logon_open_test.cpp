@@ -170,12 +170,9 @@ TEST_P(OpenEvent, FillsTheDialog) {
     g.g_instance_index = c.instance_index_before;
     if (c.params) {
         g.message.PowerObjectParm = *c.params;
-        g.g_connection_array.at(c.params->i_trans_index).b_connected = false;
-        if (c.slot_connected) {
-            auto& slot = g.g_connection_array.at(c.params->i_trans_index);
-            slot.t_sqlca = connected_transaction();
-            slot.b_connected = true;
-        }
+        // The slots before the parameters' one hold connections of their own.
+        while (c.slot_connected && g.g_connection_array.UpperBound() < c.params->i_trans_index)
+            nuvra::test::hold_slot(g.g_connection_array, connected_transaction());
     }
 
     w_logon& w = make_window();

@@ -56,6 +56,7 @@ TEST_F(RecordingHostTest, SwitchConnectionClosesAndPreferencesReachTheGlobals) {
     host.preferences = [](Globals& globals, int slot) {
         globals.g_connection_array.at(slot).b_batch_install_enabled = true;
     };
+    ASSERT_EQ(g.g_connection_array.claim(0, nullptr), 1);
     host.fn_get_preferences(1);
     EXPECT_EQ(g.g_connection_array.get(1).b_batch_install_enabled, true);
 }

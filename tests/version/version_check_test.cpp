@@ -1,12 +1,12 @@
-// The Connect button's own form of the version check, driven with the
-// event's locals as the session environment leaves them.
+// The Connect button's own form of the version check, given what the session
+// step found as it hands it on.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "connect/stretches.hpp"
+#include "connect/connect_sequence.hpp"
 #include "version_server.hpp"
 
 namespace nuvra::version {
@@ -284,13 +284,10 @@ TEST_F(ConnectVersionCheck, Scenarios) {
         host.upgrade_result = s.upgrade_result;
         w->sle_passwd.SetFocus();
 
-        connect::cb_ok_locals l;
-        l.oldpointer = OLD;
-        l.lb_dba_user = s.dba;
-        l.ls_nuvra_version = s.version_name;
-        l.ls_nuvra_base_version = s.base_name;
-
-        EXPECT_EQ(connect::version_check(*w, l), s.goes_on);
+        EXPECT_EQ(connect::ConnectSequence(*w).check_version(
+                      {.slot = 1, .oldpointer = OLD},
+                      {.dba = s.dba, .versions = {s.version_name, s.base_name}}),
+                  s.goes_on);
 
         std::vector<Box> boxes;
         for (const auto& box : services.message_boxes) {
@@ -326,28 +323,23 @@ TEST_F(ConnectVersionCheck, Scenarios) {
 
 TEST_F(ConnectVersionCheck, AsksWithAConfirmationBoxWhoseFirstButtonGoesOn) {
     connect("tuner_dba", true);
-    connect::cb_ok_locals l;
-    l.lb_dba_user = true;
-    l.ls_nuvra_version = "nuvra_version_1.0";
-    l.ls_nuvra_base_version = "Not Found";
     services.answer(1);
-    EXPECT_TRUE(connect::version_check(*w, l));
+    EXPECT_TRUE(connect::ConnectSequence(*w).check_version(
+        {.slot = 1}, {.dba = true, .versions = {"nuvra_version_1.0", "Not Found"}}));
     ASSERT_EQ(services.message_boxes.size(), 1u);
     EXPECT_EQ(services.message_boxes[0].icon, runtime::Icon::Question);
     EXPECT_EQ(services.message_boxes[0].buttons, runtime::Buttons::OKCancel);
     EXPECT_EQ(services.message_boxes[0].default_button, 1);
-    EXPECT_EQ(l.ldbl_nuvra_ver, 1.0);
+    // Version 1.0 is older than 1.42: the first button installs.
+    EXPECT_TRUE(host.called("w_install tuner_dba 1"));
 }
 
 TEST_F(ConnectVersionCheck, NeverRepointsTheSynonym) {
     install("3.05", "2.0");
     connect("tuner_dba", true);
-    connect::cb_ok_locals l;
-    l.lb_dba_user = true;
-    l.ls_nuvra_version = "nuvra_version_3.05";
-    l.ls_nuvra_base_version = "nuvra_base_version_2.0";
     host.upgrade_choice = "";
-    EXPECT_FALSE(connect::version_check(*w, l));
+    EXPECT_FALSE(connect::ConnectSequence(*w).check_version(
+        {.slot = 1}, {.dba = true, .versions = {"nuvra_version_3.05", "nuvra_base_version_2.0"}}));
     EXPECT_EQ(designated_version(), "nuvra_version_3.05");
 }
 

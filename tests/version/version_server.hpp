@@ -13,6 +13,7 @@
 #include "db/interface_registry.hpp"
 #include "db/local/local_server_admin.hpp"
 #include "db/transaction.hpp"
+#include "hold_slot.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/scripted_services.hpp"
 #include "session/recording_host.hpp"
@@ -66,11 +67,10 @@ class VersionServer : public ::testing::Test {
     void connect(const std::string& account, bool slot_says_dba) {
         auto t = nuvra::test::connect_as(*g.db_interfaces, "vsrv", account, "secret");
         ASSERT_EQ(t->SQLCode, 0) << t->SQLErrText;
-        auto& slot = g.g_connection_array.at(1);
-        slot.t_sqlca = t;
-        slot.b_connected = true;
-        slot.s_isdba = slot_says_dba ? "YES" : "";
-        w = std::make_unique<logon::w_logon>(session::Environment{g, host, services});
+        ASSERT_EQ(nuvra::test::hold_slot(g.g_connection_array, t), 1);
+        g.g_connection_array.at(1).s_isdba = slot_says_dba ? "YES" : "";
+        // Connect is not pressed: the check is run on its own.
+        w = std::make_unique<logon::w_logon>(session::Environment{g, host, services}, nullptr);
         w->ii_trans_index = 1;
         w->sle_usrid.set_text(account);
     }

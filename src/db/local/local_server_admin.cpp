@@ -15,6 +15,7 @@
 #include "db/local/servers_directory.hpp"
 #include "db/local/workbench_objects.hpp"
 #include "db/logon_mode.hpp"
+#include "db/oracle_error_codes.hpp"
 #include "db/sql_tokens.hpp"
 
 namespace nuvra::db {
@@ -139,7 +140,7 @@ std::expected<LocalServerAdmin, std::string> LocalServerAdmin::open(
     clear_dead_litter(dir);
     auto db = open_server_file(dir, name);
     if (!db) {
-        if (db.error().code == 12154)
+        if (db.error().code == ora::kUnresolvedIdentifier)
             return std::unexpected("no server '" + name + "' in " + dir.string());
         return std::unexpected(db.error().text);
     }

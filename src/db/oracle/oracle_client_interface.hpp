@@ -8,11 +8,11 @@
 #include "db/interface.hpp"
 #include "db/oracle/oci_connect_attempt.hpp"
 #include "db/oracle/oracle_client_library.hpp"
+#include "db/oracle_error_codes.hpp"
 
 namespace nuvra::db {
 
-// SQLDBCode of an interface that cannot be loaded.
-inline constexpr long kInterfaceNotLoaded = 999;
+using ora::kInterfaceNotLoaded;
 
 class OracleClientInterface final : public Interface {
   public:

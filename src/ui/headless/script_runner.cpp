@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "connect/connect_sequence.hpp"
 #include "runtime/strings.hpp"
 #include "session/s_logon_params.hpp"
 #include "session/tns_alias_offer.hpp"
@@ -122,7 +123,8 @@ Error ScriptRunner::open(std::string_view rest) {
         for (std::size_t i = 1; i < args->size(); ++i) *fields[i - 1] = (*args)[i];
         g_.message.PowerObjectParm = params;
     }
-    window_ = std::make_unique<logon::w_logon>(session::Environment{g_, host_, services_});
+    window_ = std::make_unique<logon::w_logon>(session::Environment{g_, host_, services_},
+                                               connect::run_connect_sequence);
     window_->close_observer = [this](double result) {
         out_ << "closed " << runtime::String(result) << '\n';
     };
@@ -294,8 +296,9 @@ void ScriptRunner::aliases() {
 }
 
 void ScriptRunner::slots() {
-    out_ << "slots default=" << g_.gi_default_trans_index << " active=" << g_.gi_active_trans_index
-         << " connections=" << g_.gi_connections << '\n';
+    out_ << "slots default=" << g_.gi_default_trans_index()
+         << " active=" << g_.gi_active_trans_index() << " connections=" << g_.gi_connections()
+         << '\n';
     long number = 0;
     for (const session::s_instance& slot : g_.g_connection_array) {
         ++number;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "connect/connect_sequence.hpp"
 #include "host/w_switch_connection.hpp"
 #include "logon/w_logon.hpp"
 #include "runtime/strings.hpp"
@@ -132,7 +133,7 @@ void MainWindow::not_in_this_build(const QString& what) {
 // modal loop once the event that posted it has ended, as on the platform.
 int MainWindow::connect_dialog() {
     if (logon_) return -1;  // one Connect dialog at a time
-    logon::w_logon w(session::Environment{g_, host_, services_});
+    logon::w_logon w(session::Environment{g_, host_, services_}, connect::run_connect_sequence);
     LogonDialog dialog(w, services_, this);
     logon_ = &dialog;
     const int result = dialog.run();

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "connect/connect_sequence.hpp"
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
 #include "ui/qt/layout_units.hpp"
@@ -111,7 +112,8 @@ int write_logon_screenshot(int& argc, char** argv, const runtime::WorkbenchDirs&
         std::cerr << "nuvra-workbench: " << problem << '\n';
         return 1;
     }
-    logon::w_logon w(session::Environment{bench.g, bench.host, bench.services});
+    logon::w_logon w(session::Environment{bench.g, bench.host, bench.services},
+                     connect::run_connect_sequence);
     LogonDialog dialog(w, bench.services);
     bench.ui.attach(bench.host, &dialog, bench.g.g_product_name);
     dialog.open_model();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "connect_as.hpp"
 #include "headless_fixture.hpp"
+#include "hold_slot.hpp"
 #include "runtime/profile.hpp"
 
 namespace nuvra::ui::headless::test {
@@ -73,7 +75,9 @@ TEST_F(HeadlessFixture, SetupClosesBeforeTheInstanceSetupRuns) {
 }
 
 TEST_F(HeadlessFixture, HelpAndFocusLeaveTheWindowOpen) {
-    g.gi_connections = 1;
+    make_server({"scott"});
+    nuvra::test::hold_slot(g.g_connection_array,
+                           nuvra::test::connect_as(*g.db_interfaces, "orcl", "scott", "secret"));
     const Lines printed =
         run("open\ntype sle_server \"  far away \"\nfocus sle_usrid\nfocus sle_server\nshow\n"
             "click cb_1\nclick cb_cancel\n");
@@ -114,17 +118,20 @@ TEST_F(HeadlessFixture, OpenWithParametersFillsFromThem) {
 }
 
 TEST_F(HeadlessFixture, SlotsListTheSlotArray) {
-    g.gi_default_trans_index = 2;
-    g.gi_connections = 1;
-    g.g_connection_array.at(2).b_connected = true;
-    g.g_connection_array.at(2).s_userid = "SCOTT";
-    g.g_connection_array.at(2).s_database_name = "ORCL";
-    g.g_connection_array.at(2).dbl_version_number = 7.3;
-    g.g_connection_array.at(1).b_connected = std::nullopt;
+    auto& slots = g.g_connection_array;
+    // Slot 1 was taken down again and its mark set null by the host; slot 2
+    // holds the host's only connection.
+    const auto fresh = [&] { return std::make_shared<db::Transaction>(*g.db_interfaces); };
+    slots.release(nuvra::test::hold_slot(slots, fresh(), nuvra::test::Sequence::running), 0);
+    slots.at(1).b_connected = std::nullopt;
+    ASSERT_EQ(nuvra::test::hold_slot(slots, fresh()), 2);
+    slots.at(2).s_userid = "SCOTT";
+    slots.at(2).s_database_name = "ORCL";
+    slots.at(2).dbl_version_number = 7.3;
     EXPECT_EQ(run("slots\n"),
-              (Lines{"slots default=2 active=0 connections=1",
+              (Lines{"slots default=2 active=2 connections=1",
                      "slot 1 null user= database= release=0 transaction=no",
-                     "slot 2 connected user=SCOTT database=ORCL release=7.3 transaction=no"}));
+                     "slot 2 connected user=SCOTT database=ORCL release=7.3 transaction=yes"}));
 }
 
 TEST_F(HeadlessFixture, PointerGoesBackToTheArrowWhenALineEnds) {

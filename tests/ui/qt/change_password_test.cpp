@@ -68,7 +68,7 @@ TEST_F(ChangePasswordTest, TheNewPasswordIsTypedTwiceAndTheLogonGoesOn) {
     EXPECT_TRUE(person.echo_hidden) << "passwords are not shown";
     EXPECT_EQ(window->result(), 1.0);
     EXPECT_EQ(window->sle_passwd.text(), "n3w");
-    EXPECT_EQ(g.gi_connections, 1);
+    EXPECT_EQ(g.gi_connections(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The next logon takes the new password at once.
@@ -147,7 +147,7 @@ TEST_F(ChangePasswordTest, CancelAfterTypingANewPasswordChangesNothing) {
     EXPECT_EQ(person.title, "Change Password");
     EXPECT_NE(boxes.seen[0].text.find("28001:ORA-28001"), std::string::npos) << boxes.seen[0].text;
     EXPECT_FALSE(window->closed());
-    EXPECT_EQ(g.gi_connections, 0);
+    EXPECT_EQ(g.gi_connections(), 0);
     EXPECT_EQ(window->sle_passwd.text(), "tiger");
 
     auto still = nuvra::test::connect_as(*g.db_interfaces, "demo", "SCOTT", "n3w");

@@ -101,7 +101,7 @@ TEST_F(ConnectCancelTest, CancelOnALockedServerEndsTheAttemptWithOra01013) {
               "The following message was returned:\n1013:ORA-01013: user requested cancel of "
               "current operation");
     EXPECT_FALSE(window->closed()) << "the dialog stays open for another try";
-    EXPECT_EQ(g.gi_connections, 0);
+    EXPECT_EQ(g.gi_connections(), 0);
     EXPECT_EQ(progress(), nullptr);
 
     // The lock gone, the next press connects.
@@ -109,7 +109,7 @@ TEST_F(ConnectCancelTest, CancelOnALockedServerEndsTheAttemptWithOra01013) {
     holder_ = nullptr;
     widget<QPushButton>("cb_ok")->click();
     EXPECT_EQ(window->result(), 1.0);
-    EXPECT_EQ(g.gi_connections, 1);
+    EXPECT_EQ(g.gi_connections(), 1);
 }
 
 }  // namespace

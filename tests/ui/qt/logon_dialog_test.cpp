@@ -103,7 +103,7 @@ TEST_F(LogonDialogTest, TypedTextReachesTheModelAndEnterConnects) {
     EXPECT_EQ(window->result(), 1.0);
     EXPECT_EQ(d.result(), 1);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(g.gi_connections, 1);
+    EXPECT_EQ(g.gi_connections(), 1);
     EXPECT_NE(services.status_text().find("is now current."), std::string::npos)
         << services.status_text();
     EXPECT_EQ(services.pointer(), runtime::Pointer::Arrow);
@@ -150,7 +150,7 @@ TEST_F(LogonDialogTest, WrongPasswordShowsTheErrorAndTheDialogStays) {
     EXPECT_EQ(person.seen[0].icon, QMessageBox::Information);
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(window->closed());
-    EXPECT_EQ(g.gi_connections, 0);
+    EXPECT_EQ(g.gi_connections(), 0);
     // The focus went back to the user ID, with its text selected for retyping.
     auto* user = widget<QLineEdit>("sle_usrid");
     EXPECT_EQ(window->focused(), &window->sle_usrid);
@@ -173,7 +173,7 @@ TEST_F(LogonDialogTest, AfterARefusedLogonFileDisconnectTakesTheCurrentConnectio
     MainWindow main(g, host, services, ui);
     open_dialog();
     logon("SCOTT", "tiger");
-    ASSERT_EQ(g.gi_connections, 1);
+    ASSERT_EQ(g.gi_connections(), 1);
 
     LogonDialog& d = open_dialog();
     {
@@ -187,7 +187,7 @@ TEST_F(LogonDialogTest, AfterARefusedLogonFileDisconnectTakesTheCurrentConnectio
     ASSERT_TRUE(main.disconnect_action()->isEnabled());
 
     main.disconnect_action()->trigger();
-    EXPECT_EQ(g.gi_connections, 0);
+    EXPECT_EQ(g.gi_connections(), 0);
     EXPECT_FALSE(host.menu_state().connected);
     EXPECT_FALSE(main.disconnect_action()->isEnabled());
     EXPECT_EQ(main.statusBar()->currentMessage(), "Not connected.");

@@ -127,7 +127,8 @@ TEST_F(LogonWidgetsTest, TheListIsBuiltOnce) {
     constexpr int n = 1000;
     g.g_instance_nbr = n;
     for (int i = 1; i <= n; ++i) g.g_instance.set(i, "instance " + std::to_string(i));
-    window = std::make_unique<logon::w_logon>(session::Environment{g, host, services});
+    window = std::make_unique<logon::w_logon>(session::Environment{g, host, services},
+                                              connect::run_connect_sequence);
     dialog = std::make_unique<LogonDialog>(*window, services);
     auto* list = widget<QComboBox>("ddlb_instance");
     int inserted = 0, insert_calls = 0, removed = 0, resets = 0;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "connect/connect_sequence.hpp"
 #include "host/startup.hpp"
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
@@ -130,7 +131,8 @@ class QtFixture : public ::testing::Test {
     // The Connect dialog as opened, shown and active.
     LogonDialog& open_dialog() {
         dialog.reset();  // the model outlives its dialog
-        window = std::make_unique<logon::w_logon>(session::Environment{g, host, services});
+        window = std::make_unique<logon::w_logon>(session::Environment{g, host, services},
+                                                  connect::run_connect_sequence);
         dialog = std::make_unique<LogonDialog>(*window, services);
         dialog->open_model();
         dialog->show();

@@ -115,7 +115,7 @@ TEST_F(TnsAndTestButtonTest, TestSaysWhatItReachedTakesNoSlotAndWritesNothing) {
     EXPECT_TRUE(form.isVisible()) << "the form stays open";
     EXPECT_EQ(form.instance().password, "wrong") << "the form keeps what it holds";
     EXPECT_EQ(g.g_connection_array.UpperBound(), 0) << "no slot taken";
-    EXPECT_EQ(g.gi_connections, 0);
+    EXPECT_EQ(g.gi_connections(), 0);
     EXPECT_FALSE(host.menu_state().connected);
     EXPECT_EQ(ini_bytes(), before) << "the INI file is byte for byte as it was";
 }
