@@ -85,7 +85,9 @@ void place(const std::string& text) {
 // One start: returns false when something did not work.
 bool start_and_maybe_log_on(bool log_on, long instances) {
     session::Globals g;
-    if (!host::startup(g, directory()) || g.g_instance_nbr != instances) return false;
+    host::StartupOptions options;
+    options.keyring.on = false;  // the file's passwords, never the keyring of whoever runs it
+    if (!host::startup(g, directory(), options) || g.g_instance_nbr != instances) return false;
     runtime::ScriptedServices services;
     QuietUi ui;
     host::WorkbenchHost host(g, services, ui);
@@ -156,8 +158,8 @@ std::string contents(const fs::path& file) {
 
 enum class Program { headless_open, headless_logon, qt_open };
 
-void run_whole_program(benchmark::State& state, Program program, long instances,
-                       std::size_t size, const std::string& user = "WB") {
+void run_whole_program(benchmark::State& state, Program program, long instances, std::size_t size,
+                       const std::string& user = "WB") {
     place(ini_text(instances, size, user));
     const fs::path script = directory() / "script.txt", out = directory() / "program.out",
                    picture = directory() / "connect.png";

@@ -5,6 +5,7 @@
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
 #include "session/library_statements.hpp"
+#include "session/password_keeper.hpp"
 #include "session/remembered_list.hpp"
 
 namespace nuvra::connect {
@@ -56,17 +57,20 @@ std::string remember_user(logon::w_logon& w, cb_ok_locals& l) {
     if (!password.empty())
         if (auto problem = runtime::private_file_problem(g.ini_path()); !problem.empty())
             return problem;
-    // The same password is kept as stored: a logon that changes nothing
-    // writes nothing.
+    // The same password is kept as stored (a logon that changes nothing writes
+    // nothing), unless the host would now keep it elsewhere or has it no more.
+    const auto& keeper = g.password_keeper;
     const bool unchanged = !password.empty() && g.g_user.get(n) == user &&
-                           g.g_passwrd.get(n) == password && !g.g_passwrd.stored(n).empty();
+                           g.g_passwrd.get(n) == password && !g.g_passwrd.stored(n).empty() &&
+                           (!keeper || keeper->keeps(g.g_passwrd.stored(n)));
+    g.g_user.set(n, user);
     if (!save)
         l.scrambled = "";
     else if (unchanged)
         l.scrambled = g.g_passwrd.stored(n);
     else
         l.scrambled = w.env.host.fn_scramble(password, g.scramble_code);
-    g.g_user.set(n, user);
+    const bool made = save && !unchanged && !l.scrambled.empty();
     g.g_passwrd.set(n, password, l.scrambled);
 
     bool found = true;
@@ -83,6 +87,14 @@ std::string remember_user(logon::w_logon& w, cb_ok_locals& l) {
             entry.password = l.scrambled;
             return list;
         });
+    if (keeper) {
+        // What the file refers to no more (a password forgotten or stored
+        // anew) goes from where the host kept it.
+        session::drop_unreferenced(*keeper, written,
+                                   made ? std::vector{l.scrambled} : std::vector<std::string>{});
+        // A stored form that did not reach the file is not kept in memory either.
+        if (made && !(found && written.written())) g.g_passwrd.set(n, password);
+    }
     if (!save) return "";
     if (!found) return name + " is no longer in the remembered list";
     if (!written.written()) return session::list_write_problem(g.ini_path(), written);

@@ -20,6 +20,9 @@ class WorkbenchHost : public session::HostOps {
   public:
     WorkbenchHost(session::Globals& g, runtime::Services& services, HostUi& ui,
                   HostSettings settings = {});
+    ~WorkbenchHost() override;
+    WorkbenchHost(const WorkbenchHost&) = delete;
+    WorkbenchHost& operator=(const WorkbenchHost&) = delete;
 
     // The library's host operations.
     void fn_move_to_center(runtime::Window& window) override;
@@ -73,7 +76,6 @@ class WorkbenchHost : public session::HostOps {
     static constexpr long kMainHandle = 1;
 
   private:
-    std::string key_file() const { return g_.g_directory_name + "nuvra.key"; }
     void repair_after_disconnect(int trans_index);
 
     session::Globals& g_;
