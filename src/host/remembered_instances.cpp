@@ -17,10 +17,16 @@ using session::StoredInstance;
 using session::StoredList;
 
 // Opens and makes stored passwords through the keeper, and lets go of what the
-// file no longer refers to once a write is done.
+// file no longer refers to once a write is done. What the keyring has to say
+// waits until then: no one is asked anything while the INI file is locked.
 class Passwords {
   public:
-    explicit Passwords(std::shared_ptr<RememberedPasswords> keeper) : keeper_(std::move(keeper)) {}
+    explicit Passwords(std::shared_ptr<RememberedPasswords> keeper) : keeper_(std::move(keeper)) {
+        keeper_->hold_telling();
+    }
+    ~Passwords() { keeper_->release_telling(); }
+    Passwords(const Passwords&) = delete;
+    Passwords& operator=(const Passwords&) = delete;
 
     std::optional<std::string> open(const std::string& stored) {
         if (stored.empty()) return std::string();

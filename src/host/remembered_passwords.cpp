@@ -156,20 +156,26 @@ std::expected<std::string, std::string> RememberedPasswords::make(const std::str
 
 void RememberedPasswords::trouble(const KeyringProblem& problem) {
     if (problem.trouble == KeyringTrouble::absent || !told_.insert(problem.trouble).second) return;
-    const std::string text = text_of(problem);
-    if (teller_)
-        teller_(text);
-    else
-        waiting_.push_back(text);
+    waiting_.push_back(text_of(problem));
+    tell_waiting();
+}
+
+void RememberedPasswords::tell_waiting() {
+    if (!teller_ || holds_ > 0) return;
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const auto& text : waiting) teller_(text);
 }
 
 void RememberedPasswords::tell_through(const void* owner, Teller teller) {
     teller_owner_ = owner;
     teller_ = std::move(teller);
-    if (!teller_) return;
-    auto waiting = std::move(waiting_);
-    waiting_.clear();
-    for (const auto& text : waiting) teller_(text);
+    tell_waiting();
+}
+
+void RememberedPasswords::release_telling() {
+    if (holds_ > 0) --holds_;
+    tell_waiting();
 }
 
 void RememberedPasswords::stop_telling(const void* owner) {

@@ -59,9 +59,14 @@ class RememberedPasswords : public session::PasswordKeeper {
     using Teller = std::function<void(const std::string& text)>;
     void tell_through(const void* owner, Teller teller);
     void stop_telling(const void* owner);
+    // While held (as while the INI file is locked), what there is to tell
+    // waits; it is told when the last hold is released.
+    void hold_telling() { ++holds_; }
+    void release_telling();
 
   private:
     void trouble(const KeyringProblem& problem);
+    void tell_waiting();
     void clear_dropped();
     Unscrambler* unscrambler();
 
@@ -71,6 +76,7 @@ class RememberedPasswords : public session::PasswordKeeper {
     std::optional<std::unique_ptr<Unscrambler>> unscrambler_;  // made when first needed
     Teller teller_;
     const void* teller_owner_ = nullptr;
+    int holds_ = 0;
     std::vector<std::string> waiting_;
     std::vector<std::string> uncleared_;  // ids of items dropped that the keyring kept
     std::set<KeyringTrouble> told_;
