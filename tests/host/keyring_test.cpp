@@ -114,6 +114,22 @@ TEST_F(KeyringTest, TheInstanceSetupKeepsItsPasswordsInTheKeyring) {
     EXPECT_TRUE(service->items().empty());
 }
 
+// Two instances of one name and user, or two workbench directories, keep an
+// item each: storing one never changes the other.
+TEST_F(KeyringTest, LogonsOfOneNameAndUserNeverOverwriteEachOther) {
+    ASSERT_TRUE(start().host.add_instance({"Demo", "@other", "SCOTT", "lion"}));
+    ASSERT_EQ(bench->logon(1, "demo", "SCOTT", "tiger", true), 1);
+    const auto other_dir = dir / "other";
+    std::filesystem::create_directory(other_dir);
+    ASSERT_TRUE(Workbench(other_dir).host.update_instance(1, {"Demo", "demo", "SCOTT", "bear"}));
+
+    EXPECT_EQ(service->items().size(), 3u);
+    Workbench& next = start();
+    EXPECT_EQ(next.g.g_passwrd.get(1), "tiger");
+    EXPECT_EQ(next.g.g_passwrd.get(2), "lion");
+    EXPECT_EQ(Workbench(other_dir).g.g_passwrd.get(1), "bear");
+}
+
 TEST_F(KeyringTest, ALockedKeyringIsNamedOnceAndThePasswordStaysInTheFile) {
     Workbench& w = start();
     service->lock();
