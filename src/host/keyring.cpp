@@ -82,10 +82,14 @@ KeyringProblem problem_of(const GError* e) {
     if (g_error_matches(e, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
         g_error_matches(e, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
         return {KeyringTrouble::absent, "no Secret Service runs"};
+    // The session bus went away (the desktop session ended).
+    if (g_error_matches(e, G_IO_ERROR, G_IO_ERROR_CLOSED) ||
+        g_error_matches(e, G_DBUS_ERROR, G_DBUS_ERROR_DISCONNECTED))
+        return {KeyringTrouble::absent, "the session bus is gone"};
     if (g_error_matches(e, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
         g_error_matches(e, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
         g_error_matches(e, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-        return {KeyringTrouble::silent, "it did not answer"};
+        return {KeyringTrouble::silent, "in time"};
     return {KeyringTrouble::refused, e->message ? e->message : "an unknown error"};
 }
 
@@ -146,7 +150,7 @@ std::string Keyring::label(const std::string& instance, const std::string& user)
 
 std::optional<KeyringProblem> Keyring::unusable() const {
     if (!settings_.on) return KeyringProblem{KeyringTrouble::absent, "it is switched off"};
-    if (silent_) return KeyringProblem{KeyringTrouble::silent, "it did not answer before"};
+    if (silent_) return KeyringProblem{KeyringTrouble::silent, "when asked before"};
     if (!session_bus_named()) return KeyringProblem{KeyringTrouble::absent, "no session bus"};
     return std::nullopt;
 }
@@ -183,8 +187,8 @@ std::expected<T, KeyringProblem> Keyring::bounded(auto work) {
     shared->done.wait_for(lock, kCancelGrace, [&] { return shared->result.has_value(); });
     silent_ = true;
     const double seconds = std::chrono::duration<double>(settings_.timeout).count();
-    return std::unexpected(KeyringProblem{
-        KeyringTrouble::silent, "it did not answer within " + runtime::String(seconds) + " s"});
+    return std::unexpected(
+        KeyringProblem{KeyringTrouble::silent, "within " + runtime::String(seconds) + " s"});
 }
 
 std::expected<void, KeyringProblem> Keyring::ready() {

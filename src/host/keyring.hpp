@@ -31,7 +31,9 @@ enum class KeyringTrouble {
 };
 struct KeyringProblem {
     KeyringTrouble trouble = KeyringTrouble::absent;
-    std::string why;  // for a person
+    // For a person: what failed ("it is locked"), or for silent when it did
+    // not answer ("within 3 s").
+    std::string why;
 };
 
 struct KeyringItem {

@@ -34,8 +34,8 @@ std::string text_of(const KeyringProblem& problem) {
                    "keyring cannot be read meanwhile." +
                    off;
         case KeyringTrouble::silent:
-            return "The desktop keyring did not answer (" + problem.why +
-                   "). Remembered passwords are kept in the encrypted INI file instead until "
+            return "The desktop keyring did not answer " + problem.why +
+                   ". Remembered passwords are kept in the encrypted INI file instead until "
                    "the workbench starts again." +
                    off;
         case KeyringTrouble::refused:
