@@ -86,7 +86,9 @@ void place(const std::string& text) {
 // One start: returns false when something did not work.
 bool start_and_maybe_log_on(bool log_on, long instances) {
     session::Globals g;
-    if (!host::startup(g, directory()) || g.g_instance_nbr != instances) return false;
+    host::StartupOptions options;
+    options.keyring.on = false;  // the file's passwords, never the keyring of whoever runs it
+    if (!host::startup(g, directory(), options) || g.g_instance_nbr != instances) return false;
     runtime::ScriptedServices services;
     QuietUi ui;
     host::WorkbenchHost host(g, services, ui);

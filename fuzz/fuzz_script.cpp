@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::ofstream(dir / "nuvra.ini") << "[Demo]\nuser_password=" << kSecret << "\n";
     nuvra::host::StartupOptions options;
     options.hash_strength = nuvra::db::HashStrength::minimum;
+    options.keyring.on = false;  // never the keyring of whoever runs it
     const auto report = nuvra::host::startup(started, dir, options);
     if (!report || !report->demo_created) fail("no demo server");
     started.g_user.set(1, "SCOTT");

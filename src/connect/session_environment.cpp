@@ -6,6 +6,7 @@
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
 #include "session/library_statements.hpp"
+#include "session/password_keeper.hpp"
 #include "session/remembered_list.hpp"
 
 namespace nuvra::connect {
@@ -55,10 +56,14 @@ std::string remember_user(logon::w_logon& w) {
     if (!password.empty())
         if (auto problem = runtime::private_file_problem(g.ini_path()); !problem.empty())
             return problem;
-    // The same password is kept as stored: a logon that changes nothing
-    // writes nothing.
+    // The same password is kept as stored (a logon that changes nothing writes
+    // nothing), unless the host would now keep it elsewhere or has it no more.
+    const auto& keeper = g.password_keeper;
     const bool unchanged = !password.empty() && g.g_user.get(n) == user &&
-                           g.g_passwrd.get(n) == password && !g.g_passwrd.stored(n).empty();
+                           g.g_passwrd.get(n) == password && !g.g_passwrd.stored(n).empty() &&
+                           (!keeper || keeper->keeps(g.g_passwrd.stored(n)));
+    // Set first: the host names what it stores by instance and user.
+    g.g_user.set(n, user);
     std::string scrambled;
     if (!save)
         scrambled = "";
@@ -66,7 +71,7 @@ std::string remember_user(logon::w_logon& w) {
         scrambled = g.g_passwrd.stored(n);
     else
         scrambled = w.env.host.fn_scramble(password, g.scramble_code);
-    g.g_user.set(n, user);
+    const bool made = save && !unchanged && !scrambled.empty();
     g.g_passwrd.set(n, password, scrambled);
 
     bool found = true;
@@ -83,6 +88,14 @@ std::string remember_user(logon::w_logon& w) {
             entry.password = scrambled;
             return list;
         });
+    if (keeper) {
+        // What the file refers to no more (a password forgotten or stored
+        // anew) goes from where the host kept it.
+        session::drop_unreferenced(*keeper, written,
+                                   made ? std::vector{scrambled} : std::vector<std::string>{});
+        // A stored form that did not reach the file is not kept in memory either.
+        if (made && !(found && written.written())) g.g_passwrd.set(n, password);
+    }
     if (!save) return "";
     if (!found) return name + " is no longer in the remembered list";
     if (!written.written()) return session::list_write_problem(g.ini_path(), written);

@@ -1,15 +1,12 @@
 #include "host/remembered_instances.hpp"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include "host/key_file.hpp"
-#include "host/scramble.hpp"
+#include "host/remembered_passwords.hpp"
 #include "runtime/profile.hpp"
 #include "runtime/strings.hpp"
 
@@ -19,49 +16,43 @@ namespace {
 using session::StoredInstance;
 using session::StoredList;
 
-std::string key_file(const session::Globals& g) { return g.g_directory_name + "nuvra.key"; }
-
-// Opens stored passwords under the key file; none without one.
-std::shared_ptr<Unscrambler> unscrambler_for(const session::Globals& g) {
-    auto file_key = load_key(key_file(g));
-    if (!file_key) return nullptr;
-    auto unscrambler = std::make_shared<Unscrambler>(*file_key);
-    sodium_memzero(file_key->data(), file_key->size());
-    return unscrambler;
-}
-
-// Opens and makes stored passwords, reading the key file once, when first needed.
+// Opens and makes stored passwords through the keeper, and lets go of what the
+// file no longer refers to once a write is done. What the keyring has to say
+// waits until then: no one is asked anything while the INI file is locked.
 class Passwords {
   public:
-    explicit Passwords(const session::Globals& g) : g_(g) {}
-    ~Passwords() {
-        if (key_ && *key_) sodium_memzero((*key_)->data(), (*key_)->size());
+    explicit Passwords(std::shared_ptr<RememberedPasswords> keeper) : keeper_(std::move(keeper)) {
+        keeper_->hold_telling();
     }
+    ~Passwords() { keeper_->release_telling(); }
     Passwords(const Passwords&) = delete;
     Passwords& operator=(const Passwords&) = delete;
 
     std::optional<std::string> open(const std::string& stored) {
         if (stored.empty()) return std::string();
-        if (!unscrambler_) unscrambler_ = unscrambler_for(g_);
-        return *unscrambler_ ? (**unscrambler_)(stored, g_.scramble_code) : std::nullopt;
+        return keeper_->open(stored);
     }
     // The stored form of a new password; "" (and problem says why) when it
     // cannot be made.
-    std::string make(const std::string& text) {
+    std::string make(const std::string& text, const std::string& instance,
+                     const std::string& user) {
         if (text.empty()) return {};
-        if (!key_) key_ = load_or_create_key(key_file(g_));
-        auto made =
-            *key_ ? scramble(text, g_.scramble_code, **key_) : std::unexpected(key_->error());
-        if (made) return *made;
+        auto made = keeper_->make(text, instance, user);
+        if (made) {
+            made_.push_back(*made);
+            return *made;
+        }
         problem = made.error();
         return {};
+    }
+    void settle(const session::ListWrite& write) {
+        session::drop_unreferenced(*keeper_, write, made_);
     }
     std::string problem;
 
   private:
-    const session::Globals& g_;
-    std::optional<std::shared_ptr<Unscrambler>> unscrambler_;
-    std::optional<std::expected<FileKey, std::string>> key_;
+    std::shared_ptr<RememberedPasswords> keeper_;
+    std::vector<std::string> made_;
 };
 
 // The host globals now hold count remembered instances.
@@ -85,19 +76,11 @@ void load_stored(session::Globals& g, std::vector<StoredInstance> list) {
         users.push_back(std::move(s.user));
         passwords.push_back(std::move(s.password));
     }
-    const bool any = std::ranges::any_of(passwords, [](const auto& p) { return !p.empty(); });
     g.g_instance = runtime::Array<std::string>(std::move(names));
     g.g_connect = runtime::Array<std::string>(std::move(connects));
     g.g_user = runtime::Array<std::string>(std::move(users));
-    std::shared_ptr<const session::PasswordArray::Opener> opener;
-    if (any) {
-        // Without a key file, none opens.
-        opener = std::make_shared<const session::PasswordArray::Opener>(
-            [unscrambler = unscrambler_for(g), code = g.scramble_code](const std::string& value) {
-                return unscrambler ? (*unscrambler)(value, code).value_or("") : "";
-            });
-    }
-    g.g_passwrd = session::PasswordArray(std::move(passwords), std::move(opener));
+    // Each opened when first read: in the keyring, or under the key file.
+    g.g_passwrd = session::PasswordArray::kept_by(remembered_passwords(g), std::move(passwords));
     settle_count(g, count);
 }
 
@@ -111,7 +94,8 @@ RememberedWrite result_of(const session::Globals& g, const session::ListWrite& w
 }
 
 StoredInstance stored_from(const RememberedInstance& r, Passwords& passwords) {
-    return {r.name, r.connect, r.user, r.user.empty() ? std::string() : passwords.make(r.password)};
+    return {r.name, r.connect, r.user,
+            r.user.empty() ? std::string() : passwords.make(r.password, r.name, r.user)};
 }
 
 // Which entry of base each entry of edited is, or -1 for a new one. Entries
@@ -161,7 +145,7 @@ std::vector<RememberedInstance> read_remembered_instances(const session::Globals
     StoredList stored = session::read_stored_list(g.ini_path());
     std::vector<RememberedInstance> list;
     list.reserve(stored.entries.size());
-    Passwords passwords(g);
+    Passwords passwords(remembered_passwords(g));
     for (auto& s : stored.entries)
         list.push_back({std::move(s.name), std::move(s.connect), std::move(s.user),
                         passwords.open(s.password).value_or("")});
@@ -178,7 +162,7 @@ LoadedInstances load_remembered_instances(session::Globals& g) {
 
 RememberedWrite write_remembered_instances(const session::Globals& g,
                                            const std::vector<RememberedInstance>& list) {
-    Passwords passwords(g);
+    Passwords passwords(remembered_passwords(g));
     const auto written = session::edit_stored_list(g.ini_path(), [&](const StoredList& now) {
         std::vector<StoredInstance> after;
         after.reserve(list.size());
@@ -195,11 +179,13 @@ RememberedWrite write_remembered_instances(const session::Globals& g,
                 const bool unreadable = !opened && r.password.empty() && old->user == r.user;
                 if (same || unreadable) s.password = old->password;
             }
-            if (s.password.empty() && !r.user.empty()) s.password = passwords.make(r.password);
+            if (s.password.empty() && !r.user.empty())
+                s.password = passwords.make(r.password, r.name, r.user);
             after.push_back(std::move(s));
         }
         return std::optional(std::move(after));
     });
+    passwords.settle(written);
     return result_of(g, written, passwords);
 }
 
@@ -207,7 +193,7 @@ RememberedWrite merge_remembered_instances(session::Globals& g,
                                            const std::vector<RememberedInstance>& base,
                                            const std::vector<RememberedInstance>& edited) {
     const std::vector<long> origin = origins(base, edited);
-    Passwords passwords(g);
+    Passwords passwords(remembered_passwords(g));
     std::vector<StoredInstance> written_list;
     const auto written = session::edit_stored_list(g.ini_path(), [&](const StoredList& now) {
         // The file's entries by name and connect string.
@@ -250,7 +236,7 @@ RememberedWrite merge_remembered_instances(session::Globals& g,
             s.name = r.name;
             s.connect = r.connect;
             if (r.user != b.user) s.user = r.user;
-            if (r.password != b.password) s.password = passwords.make(r.password);
+            if (r.password != b.password) s.password = passwords.make(r.password, r.name, r.user);
             after.push_back(std::move(s));
         }
         // Entries another workbench added meanwhile stay, after the person's.
@@ -263,6 +249,7 @@ RememberedWrite merge_remembered_instances(session::Globals& g,
         written_list = after;
         return std::optional(std::move(after));
     });
+    passwords.settle(written);
     const RememberedWrite result = result_of(g, written, passwords);
     if (result.written) load_stored(g, std::move(written_list));
     return result;

@@ -8,6 +8,7 @@
 #include "host/demo_server.hpp"
 #include "host/help_copy.hpp"
 #include "host/remembered_instances.hpp"
+#include "host/remembered_passwords.hpp"
 #include "host/secret_files.hpp"
 #include "host/servers_directory.hpp"
 #include "runtime/profile.hpp"
@@ -118,6 +119,10 @@ std::expected<StartupReport, std::string> startup(session::Globals& g,
         g.scramble_code = "VKMP";
         runtime::SetProfileString(ini, "Settings", "scramble_code", g.scramble_code);
     }
+    KeyringSettings keyring = keyring_settings_from_environment(options.keyring);
+    if (keyring_switched_off(runtime::ProfileString(ini, "Settings", "keyring", "")))
+        keyring.on = false;
+    remembered_passwords(g)->use_keyring(keyring);
 
     StartupReport report;
     report.servers_problem = prepare_servers_directory(servers);

@@ -8,6 +8,7 @@
 
 #include "db/local/password_hash.hpp"
 #include "host/help_copy.hpp"
+#include "host/keyring.hpp"
 #include "nuvra_version.hpp"
 #include "runtime/workbench_dirs.hpp"
 #include "session/globals.hpp"
@@ -21,6 +22,9 @@ struct StartupOptions {
     db::HashStrength hash_strength = db::HashStrength::interactive;  // demo accounts
     // The help installed with the program; empty: the built-in text.
     std::filesystem::path installed_help = installed_help_file();
+    // The desktop keyring, unless the INI file's [Settings] keyring=off or
+    // NUVRA_KEYRING=off switches it off.
+    KeyringSettings keyring = {};
 };
 
 struct StartupReport {

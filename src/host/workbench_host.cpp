@@ -5,6 +5,7 @@
 #include "host/advisor.hpp"
 #include "host/help_file.hpp"
 #include "host/preferences.hpp"
+#include "host/remembered_passwords.hpp"
 #include "host/scramble.hpp"
 #include "runtime/strings.hpp"
 
@@ -12,7 +13,18 @@ namespace nuvra::host {
 
 WorkbenchHost::WorkbenchHost(session::Globals& g, runtime::Services& services, HostUi& ui,
                              HostSettings settings)
-    : g_(g), services_(services), ui_(ui), settings_(settings), switch_connection_(g, ui) {}
+    : g_(g), services_(services), ui_(ui), settings_(settings), switch_connection_(g, ui) {
+    // What the keyring has to say (once a run each) comes up as a message box.
+    remembered_passwords(g_)->tell_through(this, [this](const std::string& text) {
+        services_.MessageBox(g_.g_product_name + " Keyring", text, runtime::Icon::Exclamation,
+                             runtime::Buttons::OK, 1);
+    });
+}
+
+WorkbenchHost::~WorkbenchHost() {
+    if (auto keeper = std::dynamic_pointer_cast<RememberedPasswords>(g_.password_keeper))
+        keeper->stop_telling(this);
+}
 
 void WorkbenchHost::fn_move_to_center(runtime::Window& window) {
     window.geometry.x = std::max(0, (settings_.screen_width - window.geometry.width) / 2);
@@ -48,8 +60,10 @@ void WorkbenchHost::w_switch_connection_ue_build_instance_list() {
 
 std::string WorkbenchHost::fn_scramble(const std::string& text, const std::string& code) {
     // The library passes its fixed code; the host's setting labels the key.
+    // The logon being remembered is the chosen instance's, its user ID set.
     (void)code;
-    auto scrambled = scramble(text, g_.scramble_code, key_file());
+    const int n = g_.g_instance_index;
+    auto scrambled = remembered_passwords(g_)->make(text, g_.g_instance.get(n), g_.g_user.get(n));
     if (scrambled) return *scrambled;
     // The library stores what it is given; the person must know it is nothing.
     services_.MessageBox(g_.g_product_name + " Save Password",

@@ -20,6 +20,9 @@ class WorkbenchHost : public session::HostOps {
   public:
     WorkbenchHost(session::Globals& g, runtime::Services& services, HostUi& ui,
                   HostSettings settings = {});
+    ~WorkbenchHost() override;
+    WorkbenchHost(const WorkbenchHost&) = delete;
+    WorkbenchHost& operator=(const WorkbenchHost&) = delete;
 
     // The library's host operations.
     void fn_move_to_center(runtime::Window& window) override;

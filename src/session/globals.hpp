@@ -10,6 +10,7 @@
 #include "runtime/message.hpp"
 #include "session/connection_slots.hpp"
 #include "session/password_array.hpp"
+#include "session/password_keeper.hpp"
 #include "session/u_orbil.hpp"
 
 namespace nuvra::session {
@@ -38,6 +39,9 @@ struct Globals {
     runtime::Array<std::string> g_connect;
     runtime::Array<std::string> g_user;
     PasswordArray g_passwrd;
+    // Where the host keeps the passwords g_passwrd's stored forms refer to;
+    // null: each stored form is kept as it is.
+    std::shared_ptr<PasswordKeeper> password_keeper;
 
     std::shared_ptr<u_orbil> gnv_orbil;
     std::string gs_orbil_version;

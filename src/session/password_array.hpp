@@ -8,10 +8,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace nuvra::session {
+
+class PasswordKeeper;
 
 class PasswordArray {
   public:
@@ -22,6 +25,10 @@ class PasswordArray {
     PasswordArray(std::initializer_list<std::string> passwords);
     // Stored passwords, each opened by opener when first read; "" is none.
     PasswordArray(std::vector<std::string> stored, std::shared_ptr<const Opener> opener);
+    // The same, opened by the keeper. One that cannot be opened now (a locked
+    // keyring) reads as "" and is tried again at the next read.
+    static PasswordArray kept_by(std::shared_ptr<PasswordKeeper> keeper,
+                                 std::vector<std::string> stored);
 
     long UpperBound() const { return static_cast<long>(texts_.size()); }
     // The plain text at index; "" outside 1..UpperBound.
@@ -37,7 +44,7 @@ class PasswordArray {
     mutable std::vector<std::string> texts_;
     mutable std::vector<bool> unopened_;       // texts_ still as stored
     mutable std::vector<std::string> stored_;  // the stored form once texts_ is opened
-    std::shared_ptr<const Opener> opener_;
+    std::function<std::optional<std::string>(const std::string& stored)> open_;
 };
 
 }  // namespace nuvra::session

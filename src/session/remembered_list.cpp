@@ -160,6 +160,29 @@ bool new_password(const StoredList& before, const std::vector<StoredInstance>& a
     return false;
 }
 
+// The stored passwords of a list as the file holds it.
+std::vector<std::string> passwords_of(const StoredList& list) {
+    std::vector<std::string> held;
+    for (const auto* part : {&list.entries, &list.beyond})
+        for (const auto& s : *part)
+            if (!s.password.empty()) held.push_back(s.password);
+    return held;
+}
+
+// The stored passwords the file holds once changes(before, after) is written:
+// after's, and those past the list that neither after nor the blanking reach.
+std::vector<std::string> passwords_after(const StoredList& before,
+                                         const std::vector<StoredInstance>& after) {
+    std::vector<std::string> held;
+    for (const auto& s : after)
+        if (!s.password.empty()) held.push_back(s.password);
+    const std::size_t first_beyond = before.entries.size();
+    for (std::size_t j = 0; j < before.beyond.size(); ++j)
+        if (first_beyond + j >= after.size() && !before.beyond[j].password.empty())
+            held.push_back(before.beyond[j].password);
+    return held;
+}
+
 }  // namespace
 
 StoredList read_stored_list(const std::string& ini) {
@@ -196,8 +219,10 @@ long find_stored(const std::vector<StoredInstance>& entries, const std::string& 
 ListWrite edit_stored_list(const std::string& ini, const ListEdit& edit,
                            std::chrono::milliseconds lock_wait) {
     ListWrite result;
+    std::optional<std::vector<std::string>> held_after;
     const auto entries = [&](const runtime::ProfileText& now, bool& owner_only) {
         const StoredList before = stored_list_of(now);
+        result.held_before = passwords_of(before);
         const auto after = edit(before);
         if (!after) return std::vector<runtime::ProfileEntry>{};
         // A password goes only where no other user can read or swap the file.
@@ -206,9 +231,12 @@ ListWrite edit_stored_list(const std::string& ini, const ListEdit& edit,
             if (!result.unsafe.empty()) return std::vector<runtime::ProfileEntry>{};
         }
         owner_only = any_password(*after);
+        held_after = passwords_after(before, *after);
         return changes(before, *after);
     };
     result.write = runtime::EditProfile(ini, entries, {.lock_wait = lock_wait});
+    result.held = result.write == runtime::ProfileWrite::written && held_after ? held_after
+                                                                               : result.held_before;
     return result;
 }
 

@@ -57,6 +57,10 @@ long find_stored(const std::vector<StoredInstance>& entries, const std::string& 
 struct ListWrite {
     runtime::ProfileWrite write = runtime::ProfileWrite::unchanged;
     std::string unsafe;  // why no password could be written there; nothing was
+    // The stored passwords the file held before the call and those it holds
+    // after it, listed or not; nullopt when the file was never read (its lock
+    // was not had).
+    std::optional<std::vector<std::string>> held_before, held;
     bool written() const {
         return unsafe.empty() && (write == runtime::ProfileWrite::written ||
                                   write == runtime::ProfileWrite::unchanged);

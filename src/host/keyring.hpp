@@ -1,0 +1,70 @@
+#pragma once
+// The desktop keyring: a Secret Service (GNOME Keyring, KWallet, KeePassXC)
+// reached through libsecret on the session bus. Each remembered password is
+// one item of the schema "org.nuvra.Workbench" in the default collection,
+// with the attributes "instance" and "user" a person and tools such as
+// secret-tool look it up by, and "id", which names the item from the INI file.
+//
+// Every call is bounded by a time-out: a keyring that does not answer in time
+// is left (the call is cancelled) and not asked again in this run. Nothing
+// here ever asks a person to unlock anything: a locked keyring is reported as
+// locked.
+#include <chrono>
+#include <expected>
+#include <optional>
+#include <string>
+
+namespace nuvra::host {
+
+inline constexpr const char* kKeyringSchema = "org.nuvra.Workbench";
+
+struct KeyringSettings {
+    bool on = true;                           // off: no keyring is asked
+    std::chrono::milliseconds timeout{3000};  // the longest wait for one call
+};
+
+enum class KeyringTrouble {
+    absent,   // none runs here (no session bus, no Secret Service), or it is off
+    locked,   // its default collection, or the item, is locked
+    refused,  // it runs and would not (no default collection, an error)
+    silent,   // it did not answer in time
+};
+struct KeyringProblem {
+    KeyringTrouble trouble = KeyringTrouble::absent;
+    // For a person: what failed ("it is locked"), or for silent when it did
+    // not answer ("within 3 s").
+    std::string why;
+};
+
+struct KeyringItem {
+    std::string id, instance, user;
+};
+
+class Keyring {
+  public:
+    explicit Keyring(KeyringSettings settings = {}) : settings_(settings) {}
+
+    const KeyringSettings& settings() const { return settings_; }
+    // Whether a password would be stored now.
+    std::expected<void, KeyringProblem> ready();
+    // Adds the item with this password.
+    std::expected<void, KeyringProblem> store(const KeyringItem& item, const std::string& password);
+    // The password of the item id; nullopt when there is no such item.
+    std::expected<std::optional<std::string>, KeyringProblem> lookup(const std::string& id);
+    // Deletes the item id; there being none is no error.
+    std::expected<void, KeyringProblem> clear(const std::string& id);
+
+    // What a person sees in the keyring's own window.
+    static std::string label(const std::string& instance, const std::string& user);
+
+  private:
+    // Whether this run may ask the keyring at all; the problem when not.
+    std::optional<KeyringProblem> unusable() const;
+    template <class T>
+    std::expected<T, KeyringProblem> bounded(auto work);
+
+    KeyringSettings settings_;
+    bool silent_ = false;  // it did not answer once: not asked again
+};
+
+}  // namespace nuvra::host
