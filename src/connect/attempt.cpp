@@ -15,6 +15,7 @@ namespace {
 // Interfaces tried, in order, after the remembered one could not be loaded.
 constexpr const char* fallback_interfaces[] = {"O72", "O73", "O71", "OR7"};
 constexpr long interface_not_loaded = 999;
+constexpr long kUserCancelled = 1013;  // ORA-01013: how a cancelled connect ends
 
 void reset_slot(session::s_instance& slot) {
     slot.b_batch_install_enabled = false;
@@ -123,7 +124,9 @@ bool connect_attempt(logon::w_logon& w, cb_ok_locals& l) {
         slot.b_connected = false;
         w.restore_kept_slot();
         services.SetPointer(l.oldpointer);
-        services.MessageBox(g.g_product_name + " Database Connect", returned);
+        // The person asked for it: nothing to report but that it happened.
+        l.lb_cancelled = w.i_connect_cancelled && t.SQLDBCode == kUserCancelled;
+        if (!l.lb_cancelled) services.MessageBox(g.g_product_name + " Database Connect", returned);
         w.sle_usrid.SetFocus();
         return false;
     }
@@ -144,7 +147,7 @@ int w_logon::wf_connect(const std::string& version) {
     auto& g = env.g;
     auto& t = *g.g_connection_array.at(ii_trans_index).t_sqlca;
     t.DBMS = version;
-    connect::blocking_connect(env.services, t);
+    i_connect_cancelled = connect::blocking_connect(env.services, t);
     if (t.SQLDBCode != 0) return static_cast<std::int16_t>(t.SQLDBCode);
     // The next logon tries the interface that worked first.
     if (i_version != version) runtime::SetProfileString(g.ini_path(), "Logon", "orawin", version);

@@ -8,7 +8,7 @@ void w_logon::cb_ok_clicked() {
     const bool finished =
         connect::connect_attempt(*this, locals) && connect::session_environment(*this, locals) &&
         connect::version_check(*this, locals) && connect::authorize_and_finish(*this, locals);
-    if (!finished) settle_current_connection();
+    if (!finished) settle_current_connection(locals.lb_cancelled);
 }
 
 }  // namespace nuvra::logon

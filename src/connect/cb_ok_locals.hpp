@@ -11,6 +11,7 @@ struct cb_ok_locals {
     runtime::Pointer oldpointer = runtime::Pointer::Arrow;
     int li_element = 0;
     int li_connect_result = 0;
+    bool lb_cancelled = false;  // the person cancelled the connect
 
     // The session environment.
     std::string ls_nuvra_hint_dummy;

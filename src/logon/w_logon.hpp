@@ -42,6 +42,8 @@ class w_logon : public runtime::Window {
     // The slot kept from the open event as it was before this attempt cleared
     // it; put back when the attempt fails.
     std::optional<session::s_instance> i_kept_slot;
+    // The last connect ended because the person pressed Cancel.
+    bool i_connect_cancelled = false;
 
     // Events.
     void open();
@@ -57,8 +59,9 @@ class w_logon : public runtime::Window {
     // Puts the kept slot back as it was, taking down what the attempt made.
     void restore_kept_slot();
     // Ends the logon event that did not close the window: the status bar and
-    // the active slot name a connection that exists.
-    void settle_current_connection();
+    // the active slot name a connection that exists, after saying that the
+    // connect was cancelled when it was.
+    void settle_current_connection(bool cancelled = false);
 
     // Forwards a person's click to the control's clicked event.
     void click(runtime::Control& control);

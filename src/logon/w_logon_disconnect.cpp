@@ -48,8 +48,9 @@ void w_logon::restore_kept_slot() {
     i_kept_slot.reset();
 }
 
-void w_logon::settle_current_connection() {
-    env.services.SetMicroHelp(session::settle_current_connection(env.g));
+void w_logon::settle_current_connection(bool cancelled) {
+    const std::string current = session::settle_current_connection(env.g);
+    env.services.SetMicroHelp(cancelled ? "Connect cancelled. " + current : current);
 }
 
 }  // namespace nuvra::logon
