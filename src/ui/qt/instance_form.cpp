@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include "ui/qt/library_text.hpp"
+#include "ui/qt/palette_colours.hpp"
+
 namespace nuvra::ui::qt {
 
 InstanceForm::InstanceForm(const host::RememberedInstance& instance, const QString& title,
@@ -23,15 +26,19 @@ InstanceForm::InstanceForm(const host::RememberedInstance& instance, const QStri
     connect_->setMinimumWidth(connect_->fontMetrics().horizontalAdvance(kLongConnectString) +
                               frame);
     problem_->setObjectName("problem");
-    problem_->setStyleSheet("color: #a00000");
+    // A dark red, or what stands out as well from a dark window.
+    QPalette warning = problem_->palette();
+    warning.setColor(QPalette::WindowText,
+                     readable(QColor(0xa0, 0, 0), warning.color(QPalette::Window)));
+    problem_->setPalette(warning);
     problem_->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
-    layout->addRow("&Instance", name_);
-    layout->addRow("&Connect String", connect_);
-    layout->addRow("&User ID", user_);
-    layout->addRow("&Password", password_);
+    layout->addRow(tr("&Instance"), name_);
+    layout->addRow(tr("&Connect String"), connect_);
+    layout->addRow(tr("&User ID"), user_);
+    layout->addRow(tr("&Password"), password_);
     layout->addRow(problem_);
     layout->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -49,7 +56,7 @@ void InstanceForm::accept() {
         QDialog::accept();
         return;
     }
-    problem_->setText(QString::fromStdString(problem));
+    problem_->setText(shown_text(TextKind::Message, problem));
     problem_->show();
     if (name_->text().trimmed().isEmpty()) name_->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One remembered instance in a small form (Add, Edit). OK keeps the form open
 // and says what is wrong while the instance cannot be remembered.
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "host/remembered_instance.hpp"
@@ -11,6 +12,8 @@ class QLineEdit;
 namespace nuvra::ui::qt {
 
 class InstanceForm : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(InstanceForm)
+
   public:
     InstanceForm(const host::RememberedInstance& instance, const QString& title,
                  QWidget* parent = nullptr);
