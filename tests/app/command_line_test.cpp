@@ -174,5 +174,16 @@ TEST_F(CommandLine, Workbench) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "new/sub/nuvra.ini"));
 }
 
+// The headless transcript is English whatever language the desktop speaks.
+TEST_F(CommandLine, TheHeadlessTranscriptIsEnglishUnderAGermanLocale) {
+    const ProgramRun run =
+        run_program(expand("env LANG=de_DE.UTF-8 LANGUAGE=de {wb} --headless --dir {dir}/de"),
+                    "open\nclick cb_ok\n", dir.path());
+    EXPECT_EQ(run.code, 0) << run.err;
+    for (const char* line : {"opened Connect\n", "status Connecting...\n",
+                             "message-box Nuvra Connect Error | Enter a valid username\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
 }  // namespace
 }  // namespace nuvra::test

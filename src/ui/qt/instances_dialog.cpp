@@ -1,6 +1,7 @@
 #include "ui/qt/instances_dialog.hpp"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -32,7 +33,8 @@ InstancesDialog::InstancesDialog(std::vector<host::RememberedInstance> list,
     table_->setWordWrap(false);
     table_->setTextElideMode(Qt::ElideRight);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The columns are fitted to the room here (the last fills what is left).
+    table_->viewport()->installEventFilter(this);
 
     auto* add_button = new QPushButton(tr("&Add..."), this);
     auto* edit_button = new QPushButton(tr("&Edit..."), this);
@@ -83,33 +85,32 @@ void InstancesDialog::show_list() {
 // too wide for the table, those two columns give up room, in proportion to
 // their width, down to a few characters each.
 void InstancesDialog::fit_columns() {
-    table_->resizeColumnsToContents();
     QHeaderView* header = table_->horizontalHeader();
     const QAbstractItemView& view = *table_;  // its column hint is public as a view's
     const auto wanted = [&](int column) {
         return std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));
     };
     const int room = table_->viewport()->width();
+    int first = wanted(0), second = wanted(1);
     const int kept = wanted(2) + wanted(3);
-    const int first = wanted(0), second = wanted(1);
-    if (first + second + kept <= room) return;
-    const int least = header->fontMetrics().horizontalAdvance(QString(8, 'x'));
-    const int left = std::max(room - kept, 2 * least);
-    const int first_share =
-        std::clamp(left * first / std::max(1, first + second), least, left - least);
-    header->resizeSection(0, std::min(first, first_share));
-    header->resizeSection(1, std::min(second, left - std::min(first, first_share)));
+    if (first + second + kept > room) {
+        const int least = header->fontMetrics().horizontalAdvance(QString(8, 'x'));
+        const int left = std::max(room - kept, 2 * least);
+        const int share =
+            std::clamp(left * first / std::max(1, first + second), least, left - least);
+        first = std::min(first, share);
+        second = std::min(second, left - first);
+    }
+    header->resizeSection(0, first);
+    header->resizeSection(1, second);
     header->resizeSection(2, wanted(2));
+    header->resizeSection(3, std::max(wanted(3), room - first - second - wanted(2)));
 }
 
-void InstancesDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    fit_columns();
-}
-
-void InstancesDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    fit_columns();
+bool InstancesDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The table's room changes after the window's: fitted when it has.
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) fit_columns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void InstancesDialog::add() {

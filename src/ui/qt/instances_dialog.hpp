@@ -28,8 +28,7 @@ class InstancesDialog : public QDialog {
     void accept() override;
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void show_list();

@@ -44,18 +44,21 @@ double contrast_ratio(const QColor& a, const QColor& b) {
 }
 
 QColor readable(const QColor& colour, const QColor& background, double at_least) {
-    if (contrast_ratio(colour, background) >= at_least) return colour;
-    const QColor target =
-        contrast_ratio(Qt::black, background) >= contrast_ratio(Qt::white, background)
-            ? QColor(Qt::black)
-            : QColor(Qt::white);
+    // As drawn: eight bits a channel.
+    const QColor behind = QColor::fromRgb(background.rgb());
+    const auto drawn = [](const QColor& c) { return QColor::fromRgb(c.rgb()); };
+    if (contrast_ratio(drawn(colour), behind) >= at_least) return drawn(colour);
+    const QColor target = contrast_ratio(Qt::black, behind) >= contrast_ratio(Qt::white, behind)
+                              ? QColor(Qt::black)
+                              : QColor(Qt::white);
     // The least move that reaches the contrast keeps the colour's hue.
     double low = 0, high = 1;
     for (int i = 0; i < 20; ++i) {
         const double middle = (low + high) / 2;
-        (contrast_ratio(mix(colour, target, middle), background) >= at_least ? high : low) = middle;
+        (contrast_ratio(drawn(mix(colour, target, middle)), behind) >= at_least ? high : low) =
+            middle;
     }
-    return mix(colour, target, high);
+    return drawn(mix(colour, target, high));
 }
 
 bool is_light(const QPalette& palette) {

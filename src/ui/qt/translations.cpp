@@ -48,16 +48,15 @@ QString install_translations(const QLocale& locale, const QStringList& directori
         if (loaded) break;
     }
     if (!loaded) return {};
-    const QString language = own->language();
+    const QLocale language(own->language());
     QCoreApplication::installTranslator(own.release());
 
     // Qt's own texts (OK, Cancel, Yes, No, ...) in the same language.
     auto qt = std::make_unique<QTranslator>(app);
     qt->setObjectName(kQtName);
-    if (qt->load(QLocale(language), "qtbase", "_",
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(language, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt.release());
-    return language;
+    return QLocale::languageToCode(language.language());
 }
 
 }  // namespace nuvra::ui::qt
