@@ -1,7 +1,8 @@
 // Qt tests run on the offscreen platform, with one application for them all.
 // With --shown-cancel DIR the program only prints the Cancel button's text in
 // the language its environment chooses (for the test of that choice, which
-// needs a process per environment).
+// needs a process per environment); with --logon-pictures FILE it writes the
+// README's picture of the Connect window under a light and a dark palette.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "logon_pictures.hpp"
 #include "ui/qt/library_text.hpp"
 #include "ui/qt/translations.hpp"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
             << '\n';
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--logon-pictures") == 0)
+        return nuvra::ui::qt::test::write_logon_pictures(QString::fromLocal8Bit(argv[2]));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
