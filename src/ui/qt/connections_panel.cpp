@@ -47,9 +47,8 @@ ConnectionsPanel::ConnectionsPanel(QWidget* parent)
         auto* label = new QLabel(details_);
         label->setObjectName(field);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The row's label names the value to a screen reader ("labelled by").
         form->addRow(tr("%1:").arg(tr(field)), label);
-        // A value is read out under its field's name.
-        label->setAccessibleName(tr(field));
         values_.emplace_back(field, label);
     }
     auto* current = new QGroupBox(tr("Current connection"), this);
