@@ -12,6 +12,7 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <cstdio>
+#include <cstdlib>
 
 #include "qt_fixture.hpp"
 #include "ui/qt/library_text.hpp"
@@ -76,9 +77,23 @@ QStringList placeholders(const QString& text) {
     return found;
 }
 
+// The catalogue as it stands, and as the sources would make it now: every text
+// the windows show has its German, none is left unfinished.
 TEST_F(TranslationTest, TheGermanCatalogueIsComplete) {
+    nuvra::test::TempDir scratch("catalogue");
+    const std::string fresh = (scratch.path() / "nuvra_de.ts").string();
+    ASSERT_TRUE(QFile::copy(kCatalogue, QString::fromStdString(fresh)));
+    const std::string refresh = "'" NUVRA_LUPDATE "' -silent -no-obsolete -locations none '" +
+                                std::string(NUVRA_SOURCE_DIR) + "/src/ui/qt' -ts '" + fresh + "'";
+    ASSERT_EQ(std::system(refresh.c_str()), 0) << refresh;
     const auto messages = read_catalogue(kCatalogue);
+    const auto now = read_catalogue(QString::fromStdString(fresh));
     ASSERT_GT(messages.size(), 100u);
+    EXPECT_EQ(now.size(), messages.size()) << "the sources have texts the catalogue lacks";
+    for (const Message& m : now) {
+        SCOPED_TRACE((m.context + " | " + m.source).toStdString());
+        EXPECT_EQ(m.type, "");
+    }
     for (const Message& m : messages) {
         SCOPED_TRACE((m.context + " | " + m.source).toStdString());
         // Not unfinished, nor left over from texts the code no longer has.
