@@ -31,7 +31,7 @@ struct PassedOnOptions {
 };
 
 struct CommandLine {
-    std::vector<std::string> words;  // the operands, in order
+    std::vector<std::string> words;                                        // the operands, in order
     std::map<std::string, std::vector<std::string>, std::less<>> options;  // by long name
     // The other reader's options, a value always as the next entry: "-style=x"
     // is passed on as "-style", "x".

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "db/local/local_server_admin.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/servers_directory.hpp"
 #include "nuvra_version.hpp"
-#include "app/command_line.hpp"
 #include "password_input.hpp"
 #include "runtime/workbench_dirs.hpp"
 #include "server_sql.hpp"
@@ -27,12 +27,17 @@ using nuvra::db::LocalServerAdmin;
 constexpr int kDone = 0, kFailed = 1, kUsage = 2;
 
 // Options any command may carry.
-constexpr std::array kOptions = {
-    nuvra::app::kHelpOption,      nuvra::app::kVersionOption,   nuvra::app::OptionSpec{"--dir", true},
-    nuvra::app::OptionSpec{"--db-name", true}, nuvra::app::OptionSpec{"--block-size", true},
-    nuvra::app::OptionSpec{"--multiblock", true}, nuvra::app::OptionSpec{"--banner", true},
-    nuvra::app::OptionSpec{"--strength", true}, nuvra::app::OptionSpec{"--osuser", true},
-    nuvra::app::OptionSpec{"--null"},      nuvra::app::OptionSpec{"--grace", true}};
+constexpr std::array kOptions = {nuvra::app::kHelpOption,
+                                 nuvra::app::kVersionOption,
+                                 nuvra::app::OptionSpec{"--dir", true},
+                                 nuvra::app::OptionSpec{"--db-name", true},
+                                 nuvra::app::OptionSpec{"--block-size", true},
+                                 nuvra::app::OptionSpec{"--multiblock", true},
+                                 nuvra::app::OptionSpec{"--banner", true},
+                                 nuvra::app::OptionSpec{"--strength", true},
+                                 nuvra::app::OptionSpec{"--osuser", true},
+                                 nuvra::app::OptionSpec{"--null"},
+                                 nuvra::app::OptionSpec{"--grace", true}};
 
 using nuvra::app::CommandLine;
 

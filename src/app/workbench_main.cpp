@@ -79,17 +79,16 @@ int usage_error(std::string_view message) {
 
 // The options, or the exit code when the program must stop.
 std::variant<Options, int> parse(int argc, char** argv) {
-    const auto parsed = nuvra::app::parse_command_line(
-        std::vector<std::string>(argv + 1, argv + argc), kOptions,
-        {.with_value = kQtOptionsWithValue, .flags = kQtFlags});
+    const auto parsed =
+        nuvra::app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), kOptions,
+                                       {.with_value = kQtOptionsWithValue, .flags = kQtFlags});
     if (!parsed) return usage_error(parsed.error());
     const nuvra::app::CommandLine& line = *parsed;
     if (!line.words.empty()) {
         const std::string& word = line.words.front();
         if (line.has("--version") && parse_version(word))
             return usage_error(
-                "--version takes no value; to act as another client use --client-version " +
-                word);
+                "--version takes no value; to act as another client use --client-version " + word);
         return usage_error("unexpected argument " + word);
     }
     if (line.has("--help")) {
@@ -120,8 +119,7 @@ std::variant<Options, int> parse(int argc, char** argv) {
     if (options.headless && !options.screenshot.empty())
         return usage_error("--headless and --screenshot do not go together");
     options.qt_arguments = line.passed_on;
-    options.platform_given =
-        std::ranges::find(line.passed_on, "-platform") != line.passed_on.end();
+    options.platform_given = std::ranges::find(line.passed_on, "-platform") != line.passed_on.end();
     return options;
 }
 

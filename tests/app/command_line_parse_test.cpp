@@ -23,9 +23,8 @@ constexpr std::array kServer = {kHelpOption, kVersionOption, OptionSpec{"--dir",
 
 // The parse written out in one line: words, then options, then Qt's, or the error.
 std::string summary(const std::vector<std::string>& args, bool workbench) {
-    const auto parsed =
-        workbench ? parse_command_line(args, kWorkbench, {kQtWithValue, kQtFlags})
-                  : parse_command_line(args, kServer);
+    const auto parsed = workbench ? parse_command_line(args, kWorkbench, {kQtWithValue, kQtFlags})
+                                  : parse_command_line(args, kServer);
     if (!parsed) return "error: " + parsed.error();
     std::ostringstream out;
     out << "words:";
@@ -71,7 +70,8 @@ TEST(CommandLineParse, BothProgramsReadOptionsAlike) {
         // Qt's options go to Qt alone, a joined value split off, and a value
         // of ours that looks like Qt's stays ours.
         {wb, {"-style", "fusion"}, "words: options: qt: [-style] [fusion]"},
-        {wb, {"-style=fusion", "--platform", "offscreen"},
+        {wb,
+         {"-style=fusion", "--platform", "offscreen"},
          "words: options: qt: [-style] [fusion] [-platform] [offscreen]"},
         {wb, {"-reverse", "--headless"}, "words: options: --headless=[] qt: [-reverse]"},
         {wb, {"--dir", "-style"}, "words: options: --dir=[-style] qt:"},
