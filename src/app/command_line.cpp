@@ -15,8 +15,8 @@ bool is_word(std::string_view arg) {
 
 const OptionSpec* find_own(std::span<const OptionSpec> options, std::string_view name) {
     const bool short_form = name.size() == 2 && name[0] == '-' && name[1] != '-';
-    for (const OptionSpec& spec : options)
-        if (short_form ? spec.short_name == name[1] : spec.name == name) return &spec;
+    for (const OptionSpec& known : options)
+        if (short_form ? known.short_name == name[1] : known.name == name) return &known;
     return nullptr;
 }
 
@@ -62,9 +62,9 @@ std::expected<CommandLine, std::string> parse_command_line(const std::vector<std
         std::string key;
         bool takes_value = false;
         bool own = true;
-        if (const OptionSpec* spec = find_own(options, name)) {
-            key = spec->name;
-            takes_value = spec->takes_value;
+        if (const OptionSpec* own_option = find_own(options, name)) {
+            key = own_option->name;
+            takes_value = own_option->takes_value;
         } else if (const auto other = find_passed_on(passed_on, name)) {
             key = other->first;
             takes_value = other->second;
