@@ -21,6 +21,13 @@ void set_help_topic(QWidget& window, long topic) {
     window.setProperty(kTopicProperty, QVariant::fromValue(static_cast<qlonglong>(topic)));
 }
 
+void open_help_topic(QtServices& services, long topic) {
+    services.run_event([&services, topic] {
+        services.ShowHelp(0, host::kHelpFileName,
+                          topic == kHelpContentsTopic ? kHelpContents : kHelpContext, topic);
+    });
+}
+
 bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -34,12 +41,7 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
             return true;
         const QVariant topic = window->property(kTopicProperty);
         if (!topic.isValid()) continue;
-        const long context = static_cast<long>(topic.toLongLong());
-        services_.run_event([this, context] {
-            services_.ShowHelp(0, host::kHelpFileName,
-                               context == kHelpContentsTopic ? kHelpContents : kHelpContext,
-                               context);
-        });
+        open_help_topic(services_, static_cast<long>(topic.toLongLong()));
         return true;
     }
     return false;

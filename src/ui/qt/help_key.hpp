@@ -11,9 +11,13 @@ namespace nuvra::ui::qt {
 
 class QtServices;
 
-// topic: a context number of the help file, or kHelpContents for the whole file.
+// topic: a context number of the help file, or kHelpContentsTopic for the
+// whole file.
 inline constexpr long kHelpContentsTopic = 0;
 void set_help_topic(QWidget& window, long topic);
+
+// Shows a topic of the workbench's help file, as an event of its own.
+void open_help_topic(QtServices& services, long topic);
 
 class HelpKey : public QObject {
   public:

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/help_file.hpp"
 #include "ui/qt/access_keys.hpp"
 #include "ui/qt/control_binding.hpp"
+#include "ui/qt/help_key.hpp"
 #include "ui/qt/library_text.hpp"
 
 namespace nuvra::ui::qt {
@@ -54,9 +54,7 @@ ModelDialog::~ModelDialog() {
 
 bool ModelDialog::show_help() {
     if (model_.help_context == 0) return false;
-    constexpr int kHelpContext = 1;  // WinHelp's HELP_CONTEXT
-    services_.run_event(
-        [this] { services_.ShowHelp(0, host::kHelpFileName, kHelpContext, model_.help_context); });
+    open_help_topic(services_, model_.help_context);
     return true;
 }
 

@@ -89,14 +89,7 @@ void QtHostUi::edit_instances(const std::vector<host::RememberedInstance>& curre
 void QtHostUi::show_help_topic(const std::string& title, const std::string& text) {
     if (help_ && help_->parentWidget() != owner()) delete help_;
     if (!help_) {
-        help_ = new HelpWindow(
-            [this](long context) {
-                constexpr int kHelpContext = 1;  // WinHelp's HELP_CONTEXT
-                services_.run_event([this, context] {
-                    services_.ShowHelp(0, host::kHelpFileName, kHelpContext, context);
-                });
-            },
-            owner());
+        help_ = new HelpWindow([this](long topic) { open_help_topic(services_, topic); }, owner());
     }
     // Every topic of the file, so that a topic's mention of another links to it.
     std::vector<HelpLink> topics;
