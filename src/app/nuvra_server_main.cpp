@@ -1,16 +1,15 @@
 // nuvra-server: creates and administers local servers.
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "db/local/local_server_admin.hpp"
 #include "db/local/local_server_file.hpp"
 #include "db/local/servers_directory.hpp"
@@ -27,23 +26,20 @@ using nuvra::db::LocalServerAdmin;
 
 constexpr int kDone = 0, kFailed = 1, kUsage = 2;
 
-// Options any command may carry, with whether they take a value.
-const std::map<std::string, bool, std::less<>> kOptions = {
-    {"--dir", true},        {"--help", false},      {"--version", false}, {"--db-name", true},
-    {"--block-size", true}, {"--multiblock", true}, {"--banner", true},   {"--strength", true},
-    {"--osuser", true},     {"--null", false},      {"--grace", true}};
+// Options any command may carry.
+constexpr std::array kOptions = {nuvra::app::kHelpOption,
+                                 nuvra::app::kVersionOption,
+                                 nuvra::app::OptionSpec{"--dir", true},
+                                 nuvra::app::OptionSpec{"--db-name", true},
+                                 nuvra::app::OptionSpec{"--block-size", true},
+                                 nuvra::app::OptionSpec{"--multiblock", true},
+                                 nuvra::app::OptionSpec{"--banner", true},
+                                 nuvra::app::OptionSpec{"--strength", true},
+                                 nuvra::app::OptionSpec{"--osuser", true},
+                                 nuvra::app::OptionSpec{"--null"},
+                                 nuvra::app::OptionSpec{"--grace", true}};
 
-struct CommandLine {
-    std::vector<std::string> words;  // the command, then its operands
-    std::map<std::string, std::vector<std::string>, std::less<>> options;
-
-    bool has(std::string_view option) const { return options.contains(option); }
-    std::optional<std::string> last(std::string_view option) const {
-        const auto it = options.find(option);
-        if (it == options.end()) return std::nullopt;
-        return it->second.back();
-    }
-};
+using nuvra::app::CommandLine;
 
 // What a command is given: its server directory, operands and options.
 struct Call {
@@ -338,54 +334,15 @@ void print_help(std::ostream& out) {
         out << "  " << c.name << (c.operands.empty() ? "" : " ") << c.operands << '\n';
         if (!c.what.empty()) out << "      " << c.what << '\n';
     }
-    out << "\n  --help     this text\n  --version  the program's version\n\n"
+    out << "\n  -h, --help     this text\n  -V, --version  the program's version\n"
+           "\nAn option's value may follow it or be joined to it: --dir DIR or --dir=DIR.\n\n"
            "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
 }
 
-// Splits the arguments into words and options; the exit code on a usage error.
-std::variant<CommandLine, int> parse(const std::vector<std::string>& args) {
-    CommandLine line;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--") {
-            line.words.insert(line.words.end(), args.begin() + static_cast<long>(i) + 1,
-                              args.end());
-            break;
-        }
-        const bool negative_number =
-            arg.size() > 1 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1]));
-        if (arg.empty() || arg[0] != '-' || arg == "-" || negative_number) {
-            line.words.push_back(arg);
-            continue;
-        }
-        if (arg == "-h") {
-            line.options["--help"].push_back("");
-            continue;
-        }
-        const auto equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const auto option = kOptions.find(name);
-        if (option == kOptions.end()) return usage_error("unknown option " + name);
-        if (!option->second && equals != std::string::npos)
-            return usage_error(name + " takes no value");
-        std::string value;
-        if (option->second) {
-            if (equals != std::string::npos)
-                value = arg.substr(equals + 1);
-            else if (i + 1 < args.size())
-                value = args[++i];
-            else
-                return usage_error(name + " needs a value");
-        }
-        line.options[name].push_back(value);
-    }
-    return line;
-}
-
 int run(const std::vector<std::string>& args) {
-    const auto parsed = parse(args);
-    if (const int* code = std::get_if<int>(&parsed)) return *code;
-    const CommandLine& line = std::get<CommandLine>(parsed);
+    const auto parsed = nuvra::app::parse_command_line(args, kOptions);
+    if (!parsed) return usage_error(parsed.error());
+    const CommandLine& line = *parsed;
     if (line.has("--help")) {
         print_help(std::cout);
         return kDone;

@@ -1,5 +1,6 @@
 // The workbench program: its windows, or headless: a script on standard
 // input drives the library's windows and what a person would see is printed.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -8,7 +9,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "app/command_line.hpp"
 #include "app/qt_module.hpp"
 #include "host/startup.hpp"
 #include "nuvra_version.hpp"
@@ -30,15 +33,27 @@ constexpr std::string_view usage =
     "                 $XDG_DATA_HOME/nuvra (~/.config/nuvra and ~/.local/share/nuvra)\n"
     "  --client-version V  act as client version V (default: this program's version)\n"
     "  --ini NAME     the INI file's name (default nuvra.ini)\n"
-    "  --version      print the program's name and version\n"
-    "  --help         this text\n";
+    "  -V, --version  print the program's name and version\n"
+    "  -h, --help     this text\n"
+    "An option's value may follow it or be joined to it: --dir DIR or --dir=DIR.\n";
 
-// Qt's own options that take a value; Qt reads them (and its other
-// single-dash options) from the command line itself.
-constexpr std::array qt_options_with_value = {
+constexpr std::array kOptions = {
+    nuvra::app::kHelpOption,
+    nuvra::app::kVersionOption,
+    nuvra::app::OptionSpec{"--headless"},
+    nuvra::app::OptionSpec{"--screenshot", true},
+    nuvra::app::OptionSpec{"--dir", true},
+    nuvra::app::OptionSpec{"--client-version", true},
+    nuvra::app::OptionSpec{"--ini", true},
+};
+
+// Qt's own options; Qt is given these and nothing else.
+constexpr std::array<std::string_view, 15> kQtOptionsWithValue = {
     "-platform",    "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
     "-qwindowicon", "-qwindowtitle",       "-session",       "-style",  "-stylesheet",
     "-display",     "-geometry",           "-title",         "-name",   "-visual"};
+constexpr std::array<std::string_view, 6> kQtFlags = {"-reverse", "-nograb",      "-dograb",
+                                                      "-sync",    "-widgetcount", "-testability"};
 
 struct Options {
     bool headless = false;
@@ -46,7 +61,8 @@ struct Options {
     std::string dir;         // empty: the per-user directories
     double client_version = nuvra::kVersionNumber;
     std::string ini = "nuvra.ini";
-    bool platform_given = false;  // -platform names where the windows go
+    std::vector<std::string> qt_arguments;  // Qt's options, for Qt alone
+    bool platform_given = false;            // -platform names where the windows go
 };
 
 std::optional<double> parse_version(std::string_view text) {
@@ -61,69 +77,55 @@ int usage_error(std::string_view message) {
     return 2;
 }
 
-// A Qt option: how many arguments it takes up (0 when it is none).
-int qt_option(std::string_view arg, bool has_next) {
-    if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-') return 0;
-    for (std::string_view name : qt_options_with_value) {
-        if (arg == name) return has_next ? 2 : -1;
-        if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') return 1;
-    }
-    return 1;  // a flag such as -reverse; Qt ignores what it does not know
-}
-
 // The options, or the exit code when the program must stop.
 std::variant<Options, int> parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool has_next = i + 1 < argc;
-        if (const int taken = qt_option(arg, has_next)) {
-            if (taken < 0) return usage_error(std::string(arg) + " needs a value");
-            options.platform_given |= arg.starts_with("-platform") &&
-                                      (arg == "-platform" || arg.starts_with("-platform="));
-            i += taken - 1;
-            continue;
-        }
-        const bool takes_value =
-            arg == "--dir" || arg == "--client-version" || arg == "--ini" || arg == "--screenshot";
-        if (takes_value && !has_next) return usage_error(std::string(arg) + " needs a value");
-        if (arg == "--help") {
-            std::cout << usage;
-            return 0;
-        } else if (arg == "--version") {
-            if (has_next && parse_version(argv[i + 1]))
-                return usage_error(
-                    "--version takes no value; to act as another client use "
-                    "--client-version " +
-                    std::string(argv[i + 1]));
-            std::cout << "nuvra-workbench " << nuvra::kVersion << '\n';
-            return 0;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--screenshot") {
-            options.screenshot = argv[++i];
-        } else if (arg == "--dir") {
-            options.dir = argv[++i];
-        } else if (arg == "--client-version") {
-            const auto version = parse_version(argv[++i]);
-            if (!version) return usage_error("--client-version needs a number such as 3.1");
-            options.client_version = *version;
-        } else if (arg == "--ini") {
-            options.ini = argv[++i];
-            if (options.ini.empty() || options.ini.find('/') != std::string::npos)
-                return usage_error("--ini needs a file name without a directory");
-        } else {
-            return usage_error("unknown option " + std::string(arg));
-        }
+    const auto parsed =
+        nuvra::app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), kOptions,
+                                       {.with_value = kQtOptionsWithValue, .flags = kQtFlags});
+    if (!parsed) return usage_error(parsed.error());
+    const nuvra::app::CommandLine& line = *parsed;
+    if (!line.words.empty()) {
+        const std::string& word = line.words.front();
+        if (line.has("--version") && parse_version(word))
+            return usage_error(
+                "--version takes no value; to act as another client use --client-version " + word);
+        return usage_error("unexpected argument " + word);
     }
+    if (line.has("--help")) {
+        std::cout << usage;
+        return 0;
+    }
+    if (line.has("--version")) {
+        std::cout << "nuvra-workbench " << nuvra::kVersion << '\n';
+        return 0;
+    }
+    Options options;
+    options.headless = line.has("--headless");
+    options.screenshot = line.last("--screenshot").value_or("");
+    options.dir = line.last("--dir").value_or("");
+    if (const auto text = line.last("--client-version")) {
+        const auto version = parse_version(*text);
+        if (!version) return usage_error("--client-version needs a number such as 3.1");
+        options.client_version = *version;
+    }
+    if (const auto ini = line.last("--ini")) {
+        options.ini = *ini;
+        if (options.ini.empty() || options.ini.find('/') != std::string::npos)
+            return usage_error("--ini needs a file name without a directory");
+    }
+    if (line.has("--screenshot") && options.screenshot.empty())
+        return usage_error("--screenshot needs a file name");
+    if (line.has("--dir") && options.dir.empty()) return usage_error("--dir needs a directory");
     if (options.headless && !options.screenshot.empty())
         return usage_error("--headless and --screenshot do not go together");
+    options.qt_arguments = line.passed_on;
+    options.platform_given = std::ranges::find(line.passed_on, "-platform") != line.passed_on.end();
     return options;
 }
 
-int run_windows(int argc, char** argv, const Options& options, const nuvra::app::QtLaunch& launch) {
+int run_windows(const char* program, const Options& options, const nuvra::app::QtLaunch& launch) {
 #ifndef NUVRA_WITH_QT
-    (void)argc, (void)argv, (void)options, (void)launch;
+    (void)program, (void)options, (void)launch;
     return usage_error("this build has no windows (Qt 6 was not found); run it with --headless");
 #else
     if (options.screenshot.empty() && !options.platform_given && !std::getenv("DISPLAY") &&
@@ -138,7 +140,15 @@ int run_windows(int argc, char** argv, const Options& options, const nuvra::app:
                   << "); run it with --headless\n";
         return 1;
     }
-    return (*front_end)(argc, argv, launch);
+    // Qt sees its own options only: ours were read, and a value of ours that
+    // looks like one of Qt's is not Qt's.
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), options.qt_arguments.begin(), options.qt_arguments.end());
+    std::vector<char*> qt_argv;
+    for (std::string& argument : arguments) qt_argv.push_back(argument.data());
+    qt_argv.push_back(nullptr);
+    int qt_argc = static_cast<int>(arguments.size());
+    return (*front_end)(qt_argc, qt_argv.data(), launch);
 #endif
 }
 
@@ -158,7 +168,7 @@ int main(int argc, char** argv) {
     const nuvra::host::StartupOptions startup_options{.ini_file = options.ini,
                                                       .client_version = options.client_version};
     if (!options.headless)
-        return run_windows(argc, argv, options, {dirs, startup_options, options.screenshot});
+        return run_windows(argv[0], options, {dirs, startup_options, options.screenshot});
 
     nuvra::session::Globals g;
     const auto started = nuvra::host::startup(g, dirs, startup_options);

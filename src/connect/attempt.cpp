@@ -63,7 +63,9 @@ std::optional<Connected> ConnectSequence::attempt() {
         g.gb_successful_connect = false;
         slots.restore(n);
         services.SetPointer(c.oldpointer);
-        services.MessageBox(g.g_product_name + " Database Connect", returned);
+        // The person asked for it: nothing to report but that it happened.
+        cancelled_ = cancel_asked_ && t.SQLDBCode == db::ora::kUserCancel;
+        if (!cancelled_) services.MessageBox(g.g_product_name + " Database Connect", returned);
         w_.sle_usrid.SetFocus();
         return std::nullopt;
     }
@@ -80,7 +82,7 @@ int ConnectSequence::wf_connect(const std::string& version) {
     auto& g = w_.env.g;
     auto& t = *g.g_connection_array.at(w_.ii_trans_index).t_sqlca;
     t.DBMS = version;
-    session::blocking_connect(w_.env.services, t);
+    cancel_asked_ = session::blocking_connect(w_.env.services, t);
     if (t.SQLDBCode != 0) return static_cast<std::int16_t>(t.SQLDBCode);
     // The next logon tries the interface that worked first.
     if (w_.i_version != version)

@@ -15,7 +15,7 @@ bool ConnectSequence::run() {
     // A failed installation ends the event with the new connection standing:
     // the slot it replaced is not coming back.
     w_.env.g.g_connection_array.forget_kept();
-    if (!closed) w_.settle_current_connection();
+    if (!closed) w_.settle_current_connection(cancelled_);
     return closed;
 }
 

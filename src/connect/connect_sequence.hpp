@@ -65,6 +65,8 @@ class ConnectSequence {
     void change_expired_password(db::Transaction& t);
 
     logon::w_logon& w_;
+    bool cancel_asked_ = false;  // the person pressed Cancel during the last connect
+    bool cancelled_ = false;     // the attempt ended by that cancel
 };
 
 // The connect event a Connect dialog is made with.

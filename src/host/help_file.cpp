@@ -70,6 +70,14 @@ HelpTopic find_help_topic(const std::string& path, long context) {
     return none_found();
 }
 
+std::vector<HelpIndexEntry> help_index(const std::string& path) {
+    std::vector<HelpIndexEntry> index;
+    if (const auto sections = read_sections(path))
+        for (const Section& section : *sections)
+            index.push_back({section.context, topic_of(section.lines).title});
+    return index;
+}
+
 HelpTopic help_contents(const std::string& path) {
     const auto sections = read_sections(path);
     if (!sections) return {};

@@ -79,22 +79,26 @@ std::shared_ptr<session::u_orbil> WorkbenchHost::create_u_orbil() {
         advisor_version_text(g_.g_nuvra_version.value_or(0), g_.decimal_separator));
 }
 
+std::string WorkbenchHost::help_file(const std::string& named) const {
+    std::error_code ec;
+    // The library names the file by its name in the settings directory; the
+    // one to read is where start-up found it.
+    if (!g_.help_file.empty() && std::filesystem::path(named).filename() == kHelpFileName)
+        return g_.help_file;
+    if (!settings_.help_directory.empty() && !std::filesystem::exists(named, ec)) {
+        const auto found = settings_.help_directory / std::filesystem::path(named).filename();
+        if (std::filesystem::exists(found, ec)) return found.string();
+    }
+    return named;
+}
+
 void WorkbenchHost::show_help(long owner, const std::string& named, int command, long data) {
     (void)owner;
     constexpr int kHelpQuit = 2;      // WinHelp's HELP_QUIT: nothing to close here
     constexpr int kHelpContents = 3;  // HELP_CONTENTS: the whole file
     if (command == kHelpQuit) return;
     const std::string title = g_.g_product_name + " Help";
-    std::string file = named;
-    std::error_code ec;
-    // The library names the file by its name in the settings directory; the
-    // one to read is where start-up found it.
-    if (!g_.help_file.empty() && std::filesystem::path(named).filename() == kHelpFileName)
-        file = g_.help_file;
-    else if (!settings_.help_directory.empty() && !std::filesystem::exists(file, ec)) {
-        const auto found = settings_.help_directory / std::filesystem::path(named).filename();
-        if (std::filesystem::exists(found, ec)) file = found.string();
-    }
+    const std::string file = help_file(named);
     const HelpTopic topic =
         command == kHelpContents ? help_contents(file) : find_help_topic(file, data);
     switch (topic.result) {

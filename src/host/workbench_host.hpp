@@ -76,6 +76,9 @@ class WorkbenchHost : public session::HostOps {
     // The front end's help service calls this: shows the topic `data` of
     // our help file, or says why it cannot.
     void show_help(long owner, const std::string& file, int command, long data);
+    // The file help reads when asked for the file named: where start-up found
+    // the help file, for any name of it.
+    std::string help_file(const std::string& named) const;
     // The screen size in layout units, when a front end knows it.
     void set_screen_units(int width, int height);
 

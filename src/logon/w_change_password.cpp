@@ -1,5 +1,7 @@
 #include "logon/w_change_password.hpp"
 
+#include "session/help_topics.hpp"
+
 namespace nuvra::logon {
 
 namespace {
@@ -13,6 +15,7 @@ void place(runtime::Control& c, int x, int y, int width, int height) {
 w_change_password::w_change_password(session::Environment env, const std::string& user)
     : env_(env) {
     title = "Change Password";
+    help_context = session::kHelpChangePassword;
     geometry = {0, 0, 1400, 700};
     for (runtime::Control* c : {&st_message, &st_new, &sle_new_passwd, &st_confirm,
                                 &sle_confirm_passwd, &cb_ok, &cb_cancel})

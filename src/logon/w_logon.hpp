@@ -59,8 +59,9 @@ class w_logon : public runtime::Window {
     // Window functions.
     void wf_disconnect(int ai_trans_index);
     // Ends the logon event that did not close the window: the status bar and
-    // the active slot name a connection that exists.
-    void settle_current_connection();
+    // the active slot name a connection that exists, after saying that the
+    // connect was cancelled when it was.
+    void settle_current_connection(bool cancelled = false);
 
     // Forwards a person's click to the control's clicked event.
     void click(runtime::Control& control);

@@ -18,8 +18,9 @@ void w_logon::wf_disconnect(int ai_trans_index) {
         env.host.w_switch_connection_ue_build_instance_list();
 }
 
-void w_logon::settle_current_connection() {
-    env.services.SetMicroHelp(session::settle_current_connection(env.g));
+void w_logon::settle_current_connection(bool cancelled) {
+    const std::string current = session::settle_current_connection(env.g);
+    env.services.SetMicroHelp(cancelled ? "Connect cancelled. " + current : current);
 }
 
 }  // namespace nuvra::logon

@@ -20,6 +20,8 @@ class Window {
     std::string title;
     Geometry geometry;
     Rgb background_color = rgb(192, 192, 192);
+    // The window's topic in the help file (its context number); 0 for none.
+    long help_context = 0;
 
     // The controls in the order the create event registered them.
     const std::vector<Control*>& controls() const { return controls_; }

@@ -7,7 +7,7 @@
 
 namespace nuvra::session {
 
-void blocking_connect(runtime::Services& services, db::Transaction& t) {
+bool blocking_connect(runtime::Services& services, db::Transaction& t) {
     db::ConnectCancel cancel;
     t.Cancel = &cancel;
     std::string target = t.ServerName.starts_with('@') ? t.ServerName.substr(1) : t.ServerName;
@@ -15,6 +15,7 @@ void blocking_connect(runtime::Services& services, db::Transaction& t) {
     services.run_blocking([&t] { t.Connect(); }, [&cancel] { cancel.cancel(); },
                           "Connecting to " + target + "...");
     t.Cancel = nullptr;
+    return cancel.cancelled();
 }
 
 int connect_timeout_setting(const std::string& ini_path) {

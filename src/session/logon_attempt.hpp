@@ -14,8 +14,9 @@ namespace nuvra::session {
 // The Oracle interfaces tried, in order, after the first one cannot be loaded.
 inline constexpr const char* kFallbackInterfaces[] = {"O72", "O73", "O71", "OR7"};
 
-// CONNECT USING t, with Cancel offered; a cancelled connect fails with ORA-01013.
-void blocking_connect(runtime::Services& services, db::Transaction& t);
+// CONNECT USING t, with Cancel offered; a cancelled connect fails with
+// ORA-01013. True when the person asked for the cancel.
+bool blocking_connect(runtime::Services& services, db::Transaction& t);
 
 // "[Logon] connect_timeout" in seconds; 0 (the interface's own limit) when
 // missing or not a whole number above 0.

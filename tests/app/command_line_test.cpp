@@ -67,8 +67,12 @@ TEST_F(CommandLine, Server) {
     const bool err = true, out = false;
     run_all({
         {"", "{srv} --version", "", 0, out, "nuvra-server " + version},
+        {"", "{srv} -V", "", 0, out, "nuvra-server " + version},
         {"", "{srv} --help", "", 0, out,
          "Usage: nuvra-server [--dir DIR] COMMAND [SERVER] [ARGUMENTS]"},
+        {"", "{srv} list -h", "", 0, out,
+         "Usage: nuvra-server [--dir DIR] COMMAND [SERVER] [ARGUMENTS]"},
+        {"", "{srv} -v", "", 2, err, "nuvra-server: unknown option -v"},
         {"", "{srv}", "", 2, err, "Usage: nuvra-server [--dir DIR] COMMAND [SERVER] [ARGUMENTS]"},
         {"", "{srv} frobnicate x", "", 2, err, "nuvra-server: unknown command 'frobnicate'"},
         {"", "{srv} create", "", 2, err,
@@ -129,9 +133,16 @@ TEST_F(CommandLine, Workbench) {
     const bool err = true, out = false;
     run_all({
         {"", "{wb} --version", "", 0, out, "nuvra-workbench " + version},
+        {"", "{wb} -V", "", 0, out, "nuvra-workbench " + version},
         {"", "{wb} --help", "", 0, out,
          "usage: nuvra-workbench [--headless | --screenshot FILE] [--dir DIR] [--client-version "
          "V]"},
+        // -h is ours, not Qt's: without a display it prints the usage all the same.
+        {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "{wb} -h", "", 0, out,
+         "usage: nuvra-workbench [--headless | --screenshot FILE] [--dir DIR] [--client-version "
+         "V]"},
+        {"", "{wb} -v", "", 2, err, "nuvra-workbench: unknown option -v"},
+        {"", "{wb} --headless stray", "", 2, err, "nuvra-workbench: unexpected argument stray"},
         {"", "{wb} --version 3.0", "", 2, err,
          "nuvra-workbench: --version takes no value; to act as another client use "
          "--client-version 3.0"},
@@ -154,9 +165,24 @@ TEST_F(CommandLine, Workbench) {
         // --dir is made when missing.
         {"", "{wb} --headless --dir {dir}/new/sub --client-version 3", "open\nshow\n", 0, out,
          "opened Connect"},
+        // A value joined with "=", as nuvra-server takes it.
+        {"", "{wb} --headless --dir={dir}/joined --client-version=3", "open\n", 0, out,
+         "opened Connect"},
     });
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "joined/nuvra.ini"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "new/sub/nuvra.ini"));
+}
+
+// The headless transcript is English whatever language the desktop speaks.
+TEST_F(CommandLine, TheHeadlessTranscriptIsEnglishUnderAGermanLocale) {
+    const ProgramRun run =
+        run_program(expand("env LANG=de_DE.UTF-8 LANGUAGE=de {wb} --headless --dir {dir}/de"),
+                    "open\nclick cb_ok\n", dir.path());
+    EXPECT_EQ(run.code, 0) << run.err;
+    for (const char* line : {"opened Connect\n", "status Connecting...\n",
+                             "message-box Nuvra Connect Error | Enter a valid username\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
 }  // namespace

@@ -29,17 +29,36 @@ TEST(Install, IntoAPrefixAndRunFromThere) {
     for (const std::string& file : std::vector<std::string>{
              "bin/nuvra-workbench", "bin/nuvra-server", "share/applications/" + app + ".desktop",
              "share/icons/hicolor/scalable/apps/" + app + ".svg",
-             "share/metainfo/" + app + ".metainfo.xml", "share/man/man1/nuvra-workbench.1",
-             "share/man/man1/nuvra-server.1", "share/nuvra/Nuvra3.hlp", "share/doc/nuvra/LICENSE",
-             "share/doc/nuvra/CHANGELOG.md"})
+             "share/icons/hicolor/48x48/apps/" + app + ".png",
+             "share/icons/hicolor/256x256/apps/" + app + ".png",
+             "share/nuvra/translations/nuvra_de.qm", "share/metainfo/" + app + ".metainfo.xml",
+             "share/man/man1/nuvra-workbench.1", "share/man/man1/nuvra-server.1",
+             "share/nuvra/Nuvra3.hlp", "share/doc/nuvra/LICENSE", "share/doc/nuvra/CHANGELOG.md"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     // The one version number reaches the man pages and the metadata.
     const std::string version(kVersion);
     EXPECT_NE(read_file(prefix / "share/man/man1/nuvra-server.1").find("\"nuvra " + version + "\""),
               std::string::npos);
-    EXPECT_NE(read_file(prefix / "share/metainfo" / (app + ".metainfo.xml"))
-                  .find("<release version=\"" + version + "\""),
+    const std::string metainfo = read_file(prefix / "share/metainfo" / (app + ".metainfo.xml"));
+    EXPECT_NE(metainfo.find("<release version=\"" + version + "\""), std::string::npos);
+    // What software centres show: the home page and pictures.
+    EXPECT_NE(metainfo.find("<url type=\"homepage\">https://"), std::string::npos);
+    EXPECT_NE(metainfo.find("<screenshot type=\"default\">"), std::string::npos);
+    // The windows' class is the program's name: the entry says so, for
+    // desktops that match windows to entries by it.
+    EXPECT_NE(read_file(prefix / "share/applications" / (app + ".desktop"))
+                  .find("\nStartupWMClass=nuvra-workbench\n"),
               std::string::npos);
+    // Every man page tells the environment it reads.
+    for (const char* page : {"nuvra-workbench.1", "nuvra-server.1"})
+        EXPECT_NE(read_file(prefix / "share/man/man1" / page).find(".SH ENVIRONMENT"),
+                  std::string::npos)
+            << page;
+    for (const char* variable : {"TNS_ADMIN", "ORACLE_HOME", "LD_LIBRARY_PATH", "XDG_CONFIG_HOME",
+                                 "XDG_DATA_HOME", "LANGUAGE"})
+        EXPECT_NE(read_file(prefix / "share/man/man1/nuvra-workbench.1").find(variable),
+                  std::string::npos)
+            << variable;
 
     const std::string bin = (prefix / "bin").string();
     EXPECT_EQ(run_program("'" + bin + "/nuvra-server' --version", "", scratch.path()).out,
@@ -71,6 +90,10 @@ TEST(Install, IntoAPrefixAndRunFromThere) {
                             (prefix / "share/metainfo" / (app + ".metainfo.xml")).string() + "'",
                         "", scratch.path());
         EXPECT_EQ(valid.code, 0) << valid.out << valid.err;
+        // Clean: no error, warning or note (an unknown tag is a note).
+        for (const char* level : {"\nE: ", "\nW: ", "\nI: "})
+            EXPECT_EQ(("\n" + valid.out + valid.err).find(level), std::string::npos)
+                << valid.out << valid.err;
     }
 }
 

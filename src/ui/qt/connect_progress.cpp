@@ -5,12 +5,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "session/help_topics.hpp"
+#include "ui/qt/help_key.hpp"
+
 namespace nuvra::ui::qt {
 
 ConnectProgress::ConnectProgress(const QString& text, std::function<void()> cancel, QWidget* parent)
     : QDialog(parent), cancel_(std::move(cancel)) {
     setObjectName("connect_progress");
-    setWindowTitle(parent ? parent->windowTitle() : QString("Connect"));
+    setWindowTitle(parent ? parent->windowTitle() : tr("Connect"));
+    // F1 here is the Connect window's help, without running its events.
+    set_help_topic(*this, session::kHelpConnect);
     setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     text_ = new QLabel(text, this);
@@ -21,7 +26,7 @@ ConnectProgress::ConnectProgress(const QString& text, std::function<void()> canc
     busy->setRange(0, 0);  // no end known: the bar shows that work goes on
     busy->setTextVisible(false);
     layout->addWidget(busy);
-    button_ = new QPushButton("Cancel", this);
+    button_ = new QPushButton(tr("Cancel"), this);
     button_->setObjectName("cancel");
     layout->addWidget(button_, 0, Qt::AlignRight);
     connect(button_, &QPushButton::clicked, this, [this] { reject(); });
@@ -31,7 +36,7 @@ void ConnectProgress::reject() {
     // The dialog stays until the connect has ended; the click only asks.
     if (!button_->isEnabled()) return;
     button_->setEnabled(false);
-    text_->setText("Cancelling...");
+    text_->setText(tr("Cancelling..."));
     cancel_();
 }
 

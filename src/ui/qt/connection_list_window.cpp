@@ -14,10 +14,11 @@ ConnectionListWindow::ConnectionListWindow(host::WorkbenchHost& host, QtServices
       host_(host),
       services_(services),
       table_(make_connection_table(this)),
-      switch_button_(new QPushButton("&Switch To", this)),
-      disconnect_button_(new QPushButton("&Disconnect", this)) {
-    setWindowTitle("Connections");
-    auto* close_button = new QPushButton("&Close", this);
+      switch_button_(new QPushButton(tr("&Switch To"), this)),
+      disconnect_button_(new QPushButton(tr("&Disconnect"), this)) {
+    setWindowTitle(tr("Connections"));
+    table_->setAccessibleName(tr("Open connections"));
+    auto* close_button = new QPushButton(tr("&Close"), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,6 +1,7 @@
 #pragma once
 // w_switch_connection: the open connections with what their logons found,
 // and the person's switch and disconnect.
+#include <QCoreApplication>
 #include <QDialog>
 #include <vector>
 
@@ -14,6 +15,8 @@ class QPushButton;
 namespace nuvra::ui::qt {
 
 class ConnectionListWindow : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(ConnectionListWindow)
+
   public:
     ConnectionListWindow(host::WorkbenchHost& host, QtServices& services,
                          QWidget* parent = nullptr);

@@ -1,13 +1,19 @@
 #include "ui/qt/connection_table.hpp"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 
 namespace nuvra::ui::qt {
 
 namespace {
 
-const QStringList kColumns{
-    "Slot", "Database", "User", "Release", "Block size (KB)", "Multiblock read count", "DBA"};
+constexpr const char* kColumns[] = {QT_TRANSLATE_NOOP("ConnectionTable", "Slot"),
+                                    QT_TRANSLATE_NOOP("ConnectionTable", "Database"),
+                                    QT_TRANSLATE_NOOP("ConnectionTable", "User"),
+                                    QT_TRANSLATE_NOOP("ConnectionTable", "Release"),
+                                    QT_TRANSLATE_NOOP("ConnectionTable", "Block size (KB)"),
+                                    QT_TRANSLATE_NOOP("ConnectionTable", "Multiblock read count"),
+                                    QT_TRANSLATE_NOOP("ConnectionTable", "DBA")};
 
 QTableWidgetItem* cell(const QString& text, bool active) {
     auto* item = new QTableWidgetItem(text);
@@ -23,8 +29,11 @@ QTableWidgetItem* cell(const QString& text, bool active) {
 }  // namespace
 
 QTableWidget* make_connection_table(QWidget* parent) {
-    auto* table = new QTableWidget(0, static_cast<int>(kColumns.size()), parent);
-    table->setHorizontalHeaderLabels(kColumns);
+    QStringList columns;
+    for (const char* column : kColumns)
+        columns << QCoreApplication::translate("ConnectionTable", column);
+    auto* table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
+    table->setHorizontalHeaderLabels(columns);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setWordWrap(false);

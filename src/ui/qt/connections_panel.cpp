@@ -8,18 +8,27 @@
 #include <algorithm>
 
 #include "ui/qt/connection_table.hpp"
+#include "ui/qt/library_text.hpp"
 
 namespace nuvra::ui::qt {
 
 namespace {
 
-const QStringList kFields{"Database", "User",       "Release",
-                          "DBA",      "Block size", "Multiblock read count"};
+// The fields by their English names, which name them to callers too.
+constexpr const char* kFields[] = {QT_TRANSLATE_NOOP("ConnectionsPanel", "Database"),
+                                   QT_TRANSLATE_NOOP("ConnectionsPanel", "User"),
+                                   QT_TRANSLATE_NOOP("ConnectionsPanel", "Release"),
+                                   QT_TRANSLATE_NOOP("ConnectionsPanel", "DBA"),
+                                   QT_TRANSLATE_NOOP("ConnectionsPanel", "Block size"),
+                                   QT_TRANSLATE_NOOP("ConnectionsPanel", "Multiblock read count")};
 
 QStringList field_texts(const host::ConnectionRow& row) {
-    return {QString::fromStdString(row.database),    QString::fromStdString(row.user),
-            QString::fromStdString(row.release),     row.dba == "YES" ? "Yes" : "No",
-            QString::number(row.block_size) + " KB", QString::number(row.multiblock_read_count)};
+    return {QString::fromStdString(row.database),
+            QString::fromStdString(row.user),
+            QString::fromStdString(row.release),
+            row.dba == "YES" ? ConnectionsPanel::tr("Yes") : ConnectionsPanel::tr("No"),
+            ConnectionsPanel::tr("%1 KB").arg(row.block_size),
+            QString::number(row.multiblock_read_count)};
 }
 
 }  // namespace
@@ -30,22 +39,24 @@ QString connection_name(const host::ConnectionRow& row) {
 
 ConnectionsPanel::ConnectionsPanel(QWidget* parent)
     : QWidget(parent),
-      state_(new QLabel("Not connected.", this)),
+      state_(new QLabel(shown_text(TextKind::Status, "Not connected."), this)),
       details_(new QWidget(this)),
       table_(make_connection_table(this)) {
     auto* form = new QFormLayout(details_);
-    for (const QString& field : kFields) {
+    for (const char* field : kFields) {
         auto* label = new QLabel(details_);
         label->setObjectName(field);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(field + ":", label);
+        // The row's label names the value to a screen reader ("labelled by").
+        form->addRow(tr("%1:").arg(tr(field)), label);
         values_.emplace_back(field, label);
     }
-    auto* current = new QGroupBox("Current connection", this);
+    auto* current = new QGroupBox(tr("Current connection"), this);
     auto* current_layout = new QVBoxLayout(current);
     current_layout->addWidget(state_);
     current_layout->addWidget(details_);
-    auto* open = new QGroupBox("Open connections", this);
+    auto* open = new QGroupBox(tr("Open connections"), this);
+    table_->setAccessibleName(tr("Open connections"));
     auto* open_layout = new QVBoxLayout(open);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     open_layout->addWidget(table_);

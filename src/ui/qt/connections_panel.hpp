@@ -1,6 +1,7 @@
 #pragma once
 // The main window's contents: the current connection with what its logon
 // found, and every open connection.
+#include <QCoreApplication>
 #include <QWidget>
 #include <vector>
 
@@ -12,6 +13,8 @@ class QTableWidget;
 namespace nuvra::ui::qt {
 
 class ConnectionsPanel : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(ConnectionsPanel)
+
   public:
     explicit ConnectionsPanel(QWidget* parent = nullptr);
 

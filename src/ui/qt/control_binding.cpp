@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "ui/qt/access_keys.hpp"
+#include "ui/qt/library_text.hpp"
+
 namespace nuvra::ui::qt {
 
 namespace {
@@ -64,13 +67,16 @@ void ControlBinding::show(runtime::Property property) {
             if (auto* edit = qobject_cast<QLineEdit*>(&widget_)) {
                 if (edit->text() != to_qt(control_.text())) edit->setText(to_qt(control_.text()));
             } else if (auto* label = qobject_cast<QLabel*>(&widget_)) {
-                label->setText(to_qt(control_.text()));
+                show_label_text(*label, shown_text(TextKind::Window, control_.text()));
             } else if (auto* button = qobject_cast<QAbstractButton*>(&widget_)) {
-                button->setText(to_qt(control_.text()));
+                button->setText(shown_text(TextKind::Window, control_.text()));
             }
             return;  // a list shows its text through its selection
         case runtime::Property::Enabled:
-            widget_.setEnabled(control_.enabled());
+            // A label never takes the focus, which is all a disabled label is
+            // for: shown disabled, a screen reader would call it unavailable
+            // and its access key would not work.
+            if (!qobject_cast<QLabel*>(&widget_)) widget_.setEnabled(control_.enabled());
             return;
         case runtime::Property::Visible:
             // Only a hidden control is hidden explicitly: showing a child of a
@@ -134,6 +140,8 @@ void ControlBinding::show_items() {
     QStringList items;
     for (const auto& item : control_.items()) items << to_qt(item);
     list->addItems(items);
+    // An entry wider than the list dropped down is read whole from its tooltip.
+    for (int i = 0; i < list->count(); ++i) list->setItemData(i, items[i], Qt::ToolTipRole);
     show_selection();
 }
 
@@ -150,7 +158,9 @@ void ControlBinding::show_added_item() {
     }
     {
         const QSignalBlocker block(list);
-        list->insertItem(at, to_qt(items[static_cast<std::size_t>(at)]));
+        const QString text = to_qt(items[static_cast<std::size_t>(at)]);
+        list->insertItem(at, text);
+        list->setItemData(at, text, Qt::ToolTipRole);
     }
     show_selection();
 }

@@ -12,6 +12,8 @@
 
 #include "db/logon_mode.hpp"
 #include "db/sqlplus_logon.hpp"
+#include "ui/qt/library_text.hpp"
+#include "ui/qt/palette_colours.hpp"
 
 namespace nuvra::ui::qt {
 
@@ -42,7 +44,11 @@ InstanceForm::InstanceForm(const host::RememberedInstance& instance, const QStri
                               frame + arrow);
 
     problem_->setObjectName("problem");
-    problem_->setStyleSheet("color: #a00000");
+    // A dark red, or what stands out as well from a dark window.
+    QPalette warning = problem_->palette();
+    warning.setColor(QPalette::WindowText,
+                     readable(QColor(0xa0, 0, 0), warning.color(QPalette::Window)));
+    problem_->setPalette(warning);
     problem_->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -51,10 +57,10 @@ InstanceForm::InstanceForm(const host::RememberedInstance& instance, const QStri
         QObject::connect(test_button_, &QPushButton::clicked, this, [this] { test(); });
     }
     auto* layout = new QFormLayout(this);
-    layout->addRow("&Instance", name_);
-    layout->addRow("&Connect String", connect_);
-    layout->addRow("&User ID", user_);
-    layout->addRow("&Password", password_);
+    layout->addRow(tr("&Instance"), name_);
+    layout->addRow(tr("&Connect String"), connect_);
+    layout->addRow(tr("&User ID"), user_);
+    layout->addRow(tr("&Password"), password_);
     layout->addRow(problem_);
     layout->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -69,7 +75,7 @@ host::RememberedInstance InstanceForm::instance() const {
 }
 
 void InstanceForm::show_problem(const std::string& problem) {
-    problem_->setText(QString::fromStdString(problem));
+    problem_->setText(shown_text(TextKind::Message, problem));
     problem_->show();
 }
 

@@ -2,6 +2,7 @@
 // One remembered instance in a small form (Add, Edit). OK keeps the form open
 // and says what is wrong while the instance cannot be remembered. Test tries
 // a logon with what the form holds.
+#include <QCoreApplication>
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ struct InstanceFormTools {
 };
 
 class InstanceForm : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(InstanceForm)
+
   public:
     InstanceForm(const host::RememberedInstance& instance, const QString& title,
                  QWidget* parent = nullptr, InstanceFormTools tools = {});

@@ -1,6 +1,7 @@
 #pragma once
 // The instance set-up: the person adds, edits and removes remembered instances.
 // OK saves the list; while saving refuses, the set-up stays open with every edit.
+#include <QCoreApplication>
 #include <QDialog>
 #include <vector>
 
@@ -13,6 +14,8 @@ class QTableWidget;
 namespace nuvra::ui::qt {
 
 class InstancesDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(InstancesDialog)
+
   public:
     InstancesDialog(std::vector<host::RememberedInstance> list, host::HostUi::SaveInstances save,
                     QWidget* parent = nullptr, InstanceFormTools tools = {});
@@ -25,8 +28,12 @@ class InstancesDialog : public QDialog {
     void remove();
     void accept() override;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void show_list();
+    void fit_columns();
 
     std::vector<host::RememberedInstance> list_;
     host::HostUi::SaveInstances save_;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "logon/w_logon_layout.hpp"
+#include "ui/qt/library_text.hpp"
 #include "ui/qt/logon_fonts.hpp"
 
 namespace nuvra::ui::qt {
@@ -56,8 +57,8 @@ LayoutScale logon_layout_scale() {
     for (const logon::ControlLayout& entry : logon::logon_control_layout()) {
         if (entry.text.empty() || entry.kind == runtime::ControlKind::SingleLineEdit) continue;
         const QFont font = to_qt({std::string(entry.font_face), entry.font_points, entry.bold});
-        QString text =
-            QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size()));
+        // The text as shown, in the person's language.
+        QString text = shown_text(TextKind::Window, std::string(entry.text));
         text.remove('&');  // the access key's mark is not drawn
         const double needed = QFontMetricsF(font).horizontalAdvance(text) + chrome(entry.kind);
         scale = std::min(scale, entry.width / needed);

@@ -1,5 +1,6 @@
 #include "ui/qt/logon_dialog.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,27 +11,25 @@
 #include "logon/w_logon_layout.hpp"
 #include "ui/qt/layout_units.hpp"
 #include "ui/qt/logon_fonts.hpp"
+#include "ui/qt/palette_colours.hpp"
+#include "ui/qt/whole_text_tip.hpp"
 
 namespace nuvra::ui::qt {
 
 namespace {
 
-QColor to_qt(runtime::Rgb colour) {
-    return QColor(static_cast<int>(colour & 0xff), static_cast<int>(colour >> 8 & 0xff),
-                  static_cast<int>(colour >> 16 & 0xff));
-}
-
-// Colours for the whole widget. Labels and frames are disabled only so that
-// they never take the focus; they keep their colours when disabled.
-void paint(QWidget& widget, const runtime::Control& control) {
+// Colours for the whole widget, from the palette in use. Labels and frames
+// are disabled in the model only so that they never take the focus; their
+// colours are those of any text.
+void paint(QWidget& widget, const ControlColours& colours) {
     QPalette palette = widget.palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, to_qt(control.background_color));
-        palette.setColor(group, QPalette::Base, to_qt(control.background_color));
-        palette.setColor(group, QPalette::Button, to_qt(control.background_color));
-        palette.setColor(group, QPalette::WindowText, to_qt(control.text_color));
-        palette.setColor(group, QPalette::Text, to_qt(control.text_color));
-        palette.setColor(group, QPalette::ButtonText, to_qt(control.text_color));
+        palette.setColor(group, QPalette::Window, colours.background);
+        palette.setColor(group, QPalette::Base, colours.background);
+        palette.setColor(group, QPalette::Button, colours.background);
+        palette.setColor(group, QPalette::WindowText, colours.text);
+        palette.setColor(group, QPalette::Text, colours.text);
+        palette.setColor(group, QPalette::ButtonText, colours.text);
     }
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
@@ -51,17 +50,36 @@ QLabel* make_label(const runtime::Control& control, QWidget* parent) {
 
 LogonDialog::LogonDialog(logon::w_logon& w, QtServices& services, QWidget* parent)
     : ModelDialog(w, services, parent), w_(w) {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, to_qt(w_.background_color));
-    setPalette(palette);
     setAutoFillBackground(true);
-
     // Created in the table's top-to-bottom order, so frames lie behind the
     // rows drawn on them.
     for (const logon::ControlLayout& entry : logon::logon_control_layout())
         if (runtime::Control* control = w_.find(std::string(entry.name)))
             add(*control, make_widget(*control));
     follow_model();
+    colour();
+}
+
+void LogonDialog::colour() {
+    const QPalette theme = QApplication::palette();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, logon_window_colour(w_.background_color, theme));
+    setPalette(palette);
+    for (runtime::Control* control : w_.controls())
+        if (QWidget* shown = widget(control->name()))
+            paint(*shown, logon_control_colours(*control, theme));
+}
+
+bool LogonDialog::event(QEvent* event) {
+    // The desktop changed its theme: the window follows.
+    if (event->type() == QEvent::ApplicationPaletteChange) colour();
+    return ModelDialog::event(event);
+}
+
+bool LogonDialog::show_help() {
+    // What the Help button does.
+    if (!w_.closed()) services_.run_event([this] { w_.click(w_.cb_1); });
+    return true;
 }
 
 QWidget* LogonDialog::make_widget(runtime::Control& control) {
@@ -113,10 +131,10 @@ QWidget* LogonDialog::make_widget(runtime::Control& control) {
     widget->setObjectName(QString::fromStdString(control.name()));
     widget->setGeometry(place);
     widget->setFont(to_qt(control.font));
-    paint(*widget, control);
     if (control.tab_order == 0) widget->setFocusPolicy(Qt::NoFocus);
 
     if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        tip_whole_entry(*list);
         runtime::Control* model = &control;
         // Only another entry is a change of selection: choosing the shown
         // one again leaves what the person has typed alone.

@@ -21,14 +21,20 @@ class LogonDialog : public ModelDialog {
     // Closed by Setup...: the instance set-up opens next.
     bool setup_chosen() const { return setup_chosen_; }
 
+    // F1 does what the Help button does.
+    bool show_help() override;
+
   protected:
     // Esc and the title bar's close button act as Cancel.
     void reject() override;
 
     void show_focus(runtime::Control* control) override;
+    bool event(QEvent* event) override;
 
   private:
     QWidget* make_widget(runtime::Control& control);
+    // Every widget's colours from the application's palette.
+    void colour();
 
     logon::w_logon& w_;
     bool setup_chosen_ = false;

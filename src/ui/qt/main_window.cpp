@@ -12,6 +12,7 @@
 #include "logon/w_logon.hpp"
 #include "runtime/strings.hpp"
 #include "ui/qt/connections_panel.hpp"
+#include "ui/qt/library_text.hpp"
 #include "ui/qt/logon_dialog.hpp"
 
 namespace nuvra::ui::qt {
@@ -28,9 +29,9 @@ MainWindow::MainWindow(session::Globals& g, host::WorkbenchHost& host, QtService
     setCentralWidget(panel_);
     resize(800, 560);
     build_menus();
-    statusBar()->showMessage("Not connected.");
+    statusBar()->showMessage(shown_text(TextKind::Status, "Not connected."));
     services_.set_status_sink([this](const std::string& text) {
-        statusBar()->showMessage(QString::fromStdString(text));
+        statusBar()->showMessage(shown_text(TextKind::Status, text));
     });
     ui_.on_menu_status = [this](const host::MenuState& state) { apply(state); };
     ui_.on_connections_changed = [this] { show_connections(); };
@@ -52,40 +53,40 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::build_menus() {
-    QMenu* file = menuBar()->addMenu("&File");
-    connect_ = file->addAction("&Connect...", this, [this] { connect_dialog(); });
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    connect_ = file->addAction(tr("&Connect..."), this, [this] { connect_dialog(); });
     connect_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    instances_ = file->addAction("&Instances...", this, [this] {
+    instances_ = file->addAction(tr("&Instances..."), this, [this] {
         services_.run_event([this] { host_.m_instance_clicked(); });
     });
-    disconnect_ = file->addAction("&Disconnect", this, [this] {
+    disconnect_ = file->addAction(tr("&Disconnect"), this, [this] {
         services_.run_event([this] { host_.disconnect_current(); });
     });
     file->addSeparator();
-    batch_install_ = file->addAction("Batch &Install...", this,
-                                     [this] { not_in_this_build("Batch installation"); });
-    batch_reports_ =
-        file->addAction("Batch &Reports...", this, [this] { not_in_this_build("Batch reports"); });
+    batch_install_ = file->addAction(tr("Batch &Install..."), this,
+                                     [this] { not_in_this_build(tr("Batch installation")); });
+    batch_reports_ = file->addAction(tr("Batch &Reports..."), this,
+                                     [this] { not_in_this_build(tr("Batch reports")); });
     file->addSeparator();
-    exit_ = file->addAction("E&xit", this, [this] { close(); });
+    exit_ = file->addAction(tr("E&xit"), this, [this] { close(); });
     exit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* window = menuBar()->addMenu("&Window");
-    connections_ = window->addAction("&Connections...", this, [this] {
+    QMenu* window = menuBar()->addMenu(tr("&Window"));
+    connections_ = window->addAction(tr("&Connections..."), this, [this] {
         services_.run_event([this] { host_.open_connection_list(); });
     });
 
-    QMenu* help = menuBar()->addMenu("&Help");
-    help_contents_ = help->addAction("&Contents", this, [this] {
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help_contents_ = help->addAction(tr("&Contents"), this, [this] {
         services_.run_event([this] {
             services_.ShowHelp(host_.w_main_handle(), g_.g_directory_name + "Nuvra3.hlp",
                                kHelpContents, 0);
         });
     });
     help_contents_->setShortcut(QKeySequence::HelpContents);
-    about_ = help->addAction("&About " + QString::fromStdString(g_.g_product_name), this, [this] {
-        QMessageBox::about(this, "About " + QString::fromStdString(g_.g_product_name),
-                           about_text());
+    const QString product = QString::fromStdString(g_.g_product_name);
+    about_ = help->addAction(tr("&About %1").arg(product), this, [this, product] {
+        QMessageBox::about(this, tr("About %1").arg(product), about_text());
     });
 }
 
@@ -112,19 +113,18 @@ QString MainWindow::about_text() const {
         version = text(runtime::String(*g_.g_nuvra_version, "##0.0", g_.decimal_separator));
     const QString servers =
         g_.db_interfaces ? text(g_.db_interfaces->local_servers().string()) : QString();
-    return text(g_.g_product_name) + " " + text(g_.gs_product_status) + "Version " + version +
-           text(g_.gs_product_release) +
-           "\nA workbench for tuning SQL on Oracle databases.\n\n"
-           "Licensed under the Apache License, Version 2.0.\n\n"
-           "INI file: " +
-           text(g_.ini_path()) + "\nLocal servers: " + servers + "\nHelp file: " +
-           text(g_.help_file.empty() ? g_.g_directory_name + "Nuvra3.hlp" : g_.help_file);
+    return tr("%1 %2Version %3%4\nA workbench for tuning SQL on Oracle databases.\n\n"
+              "Licensed under the Apache License, Version 2.0.\n\n"
+              "INI file: %5\nLocal servers: %6\nHelp file: %7")
+        .arg(text(g_.g_product_name), text(g_.gs_product_status), version,
+             text(g_.gs_product_release), text(g_.ini_path()), servers,
+             text(g_.help_file.empty() ? g_.g_directory_name + "Nuvra3.hlp" : g_.help_file));
 }
 
 void MainWindow::not_in_this_build(const QString& what) {
     services_.run_event([this, what] {
         services_.MessageBox(g_.g_product_name,
-                             (what + " is not part of this build.").toStdString(),
+                             tr("%1 is not part of this build.").arg(what).toStdString(),
                              runtime::Icon::Information, runtime::Buttons::OK, 1);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // w_main: the workbench's frame with its menus, status bar and the open
 // connections.
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include "host/workbench_host.hpp"
@@ -16,6 +17,8 @@ class ConnectionsPanel;
 class LogonDialog;
 
 class MainWindow : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
   public:
     MainWindow(session::Globals& g, host::WorkbenchHost& host, QtServices& services, QtHostUi& ui);
     ~MainWindow() override;

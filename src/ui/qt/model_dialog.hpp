@@ -17,6 +17,9 @@ class ModelDialog : public QDialog {
   public:
     ~ModelDialog() override;
 
+    // F1: the window's topic in the help file; false when it has none.
+    virtual bool show_help();
+
     // The widget that shows a control; nullptr for an unknown name.
     QWidget* widget(const std::string& control_name) const;
     const LayoutScale& scale() const { return scale_; }
@@ -27,8 +30,10 @@ class ModelDialog : public QDialog {
 
     // Shows control in widget, bound to the model.
     void add(runtime::Control& control, QWidget* widget);
-    // Once every control is added: tabbing in the controls' tab order, and the
-    // model's focus and closing shown from now on.
+    // Once every control is added: tabbing in the controls' tab order, each
+    // label the buddy of the field on its row (screen readers name the field
+    // by it, and its access key moves there), and the model's focus and
+    // closing shown from now on.
     void follow_model();
     // Shows the focus the model gave a control.
     virtual void show_focus(runtime::Control* control) { move_focus(control); }
@@ -39,6 +44,8 @@ class ModelDialog : public QDialog {
     LayoutScale scale_;
 
   private:
+    void pair_labels_with_fields();
+
     runtime::Window& model_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
 };

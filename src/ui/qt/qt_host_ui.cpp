@@ -1,18 +1,15 @@
 #include "ui/qt/qt_host_ui.hpp"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
-#include <QScreen>
-#include <QScrollBar>
-#include <QTextDocument>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
+#include "host/help_file.hpp"
+#include "session/help_topics.hpp"
 #include "ui/qt/connection_list_window.hpp"
+#include "ui/qt/help_key.hpp"
 #include "ui/qt/instances_dialog.hpp"
+#include "ui/qt/library_text.hpp"
 #include "ui/qt/upgrade_dialog.hpp"
 
 namespace nuvra::ui::qt {
@@ -40,14 +37,14 @@ std::string QtHostUi::choose_upgrade() { return qt::choose_upgrade(owner(), prod
 void QtHostUi::install_progress(const std::string& step) {
     if (!progress_) {
         progress_ = new QProgressDialog(owner());
-        progress_->setWindowTitle(QString::fromStdString(product_name_ + " Installation"));
+        progress_->setWindowTitle(shown_text(TextKind::Title, product_name_ + " Installation"));
         progress_->setCancelButton(nullptr);
         progress_->setRange(0, 0);  // the steps are not counted in advance
         progress_->setMinimumDuration(0);
         progress_->setAutoClose(false);
         progress_->setAutoReset(false);
     }
-    progress_->setLabelText(QString::fromStdString(step));
+    progress_->setLabelText(shown_text(TextKind::Progress, step));
     progress_->show();
     progress_->repaint();  // the work blocks the event loop until it ends
     // Gone once the event doing the work has ended.
@@ -58,7 +55,10 @@ void QtHostUi::install_progress(const std::string& step) {
 
 void QtHostUi::show_connection_list(const std::vector<host::ConnectionRow>& rows) {
     if (!host_) return;
-    if (!list_) list_ = new ConnectionListWindow(*host_, services_, frame_);
+    if (!list_) {
+        list_ = new ConnectionListWindow(*host_, services_, frame_);
+        set_help_topic(*list_, session::kHelpConnections);
+    }
     list_->set_rows(rows);
     list_->show();
     list_->raise();
@@ -87,49 +87,24 @@ void QtHostUi::edit_instances(const std::vector<host::RememberedInstance>& curre
             };
         }
         InstancesDialog dialog(current, save, owner(), std::move(tools));
+        set_help_topic(dialog, session::kHelpInstances);
         dialog.exec();
     }
     if (on_instances_closed) on_instances_closed();
 }
 
-namespace {
-
-// The help file is written in lines of its own: shown as written, never
-// wrapped a second time, in a window wide enough for its longest line (up to
-// the screen's width).
-void fit_to_lines(QDialog& window, QPlainTextEdit& view) {
-    int widest = 0;
-    const QFontMetrics metrics(view.font());
-    for (const QString& line : view.toPlainText().split('\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    const int chrome =
-        2 * view.frameWidth() + 2 * static_cast<int>(std::ceil(view.document()->documentMargin())) +
-        view.verticalScrollBar()->sizeHint().width() + window.layout()->contentsMargins().left() +
-        window.layout()->contentsMargins().right() + 4;
-    int width = widest + chrome;
-    if (const QScreen* screen = window.screen())
-        width = std::min(width, screen->availableGeometry().width());
-    window.resize(std::max(width, 320), std::max(window.height(), 420));
-}
-
-}  // namespace
-
 void QtHostUi::show_help_topic(const std::string& title, const std::string& text) {
     if (help_ && help_->parentWidget() != owner()) delete help_;
     if (!help_) {
-        help_ = new QDialog(owner());
-        help_->setModal(false);
-        auto* view = new QPlainTextEdit(help_);
-        view->setObjectName("help_text");
-        view->setReadOnly(true);
-        view->setLineWrapMode(QPlainTextEdit::NoWrap);
-        auto* layout = new QVBoxLayout(help_);
-        layout->addWidget(view);
+        help_ = new HelpWindow([this](long topic) { open_help_topic(services_, topic); }, owner());
     }
-    help_->setWindowTitle(QString::fromStdString(title));
-    auto* view = help_->findChild<QPlainTextEdit*>("help_text");
-    view->setPlainText(QString::fromStdString(text));
-    fit_to_lines(*help_, *view);
+    // Every topic of the file, so that a topic's mention of another links to it.
+    std::vector<HelpLink> topics;
+    if (host_)
+        for (const host::HelpIndexEntry& entry :
+             host::help_index(host_->help_file(host::kHelpFileName)))
+            topics.push_back({entry.context, QString::fromStdString(entry.title)});
+    help_->show_topic(QString::fromStdString(title), QString::fromStdString(text), topics);
     help_->show();
     help_->raise();
 }

@@ -10,6 +10,7 @@
 #include "host/host_ui.hpp"
 #include "host/workbench_host.hpp"
 #include "ui/qt/connection_list_window.hpp"
+#include "ui/qt/help_window.hpp"
 #include "ui/qt/qt_services.hpp"
 
 namespace nuvra::ui::qt {
@@ -42,7 +43,7 @@ class QtHostUi : public host::HostUi {
     std::function<void()> on_instances_closed;
 
     ConnectionListWindow* connection_list() const { return list_; }
-    QDialog* help_window() const { return help_; }
+    HelpWindow* help_window() const { return help_; }
     QProgressDialog* progress_window() const { return progress_; }
 
   private:
@@ -54,7 +55,7 @@ class QtHostUi : public host::HostUi {
     QPointer<QWidget> frame_;
     QPointer<ConnectionListWindow> list_;
     QPointer<QProgressDialog> progress_;
-    QPointer<QDialog> help_;
+    QPointer<HelpWindow> help_;
 };
 
 }  // namespace nuvra::ui::qt

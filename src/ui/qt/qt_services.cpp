@@ -9,8 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "ui/qt/response_dialog.hpp"
 #include "ui/qt/connect_progress.hpp"
+#include "ui/qt/library_text.hpp"
+#include "ui/qt/response_dialog.hpp"
 
 namespace nuvra::ui::qt {
 
@@ -72,6 +73,10 @@ Qt::CursorShape to_qt(runtime::Pointer pointer) {
 
 }  // namespace
 
+QtServices::QtServices() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(&help_key_);
+}
+
 QtServices::~QtServices() {
     if (override_cursor_) QApplication::restoreOverrideCursor();
 }
@@ -80,8 +85,8 @@ int QtServices::MessageBox(const std::string& title, const std::string& text, ru
                            runtime::Buttons buttons, int default_button) {
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
-    QMessageBox box(to_qt(icon), QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::NoButton, owner);
+    QMessageBox box(to_qt(icon), shown_text(TextKind::Title, title),
+                    shown_text(TextKind::Message, text), QMessageBox::NoButton, owner);
     const auto order = to_qt(buttons);
     for (auto button : order) box.addButton(button);
     const int first_default =
@@ -183,7 +188,7 @@ void QtServices::run_blocking(const std::function<void()>& task,
     if (!finished) {
         QWidget* owner = QApplication::activeModalWidget();
         if (!owner) owner = QApplication::activeWindow();
-        ConnectProgress progress(QString::fromStdString(text), cancel, owner);
+        ConnectProgress progress(shown_text(TextKind::Progress, text), cancel, owner);
         const bool hide_wait = override_cursor_;
         if (hide_wait) QApplication::setOverrideCursor(Qt::BusyCursor);
         progress.show();
@@ -198,8 +203,8 @@ void QtServices::ShowHelp(long owner, const std::string& file, int command, long
         help_(owner, file, command, data);
         return;
     }
-    MessageBox("Help", "Help is not available here.", runtime::Icon::Exclamation,
-               runtime::Buttons::OK, 1);
+    MessageBox(tr("Help").toStdString(), tr("Help is not available here.").toStdString(),
+               runtime::Icon::Exclamation, runtime::Buttons::OK, 1);
 }
 
 void QtServices::SetMicroHelp(const std::string& text) {

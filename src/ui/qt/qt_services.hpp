@@ -2,6 +2,7 @@
 // The services an event asks of the Qt front end: message boxes, the wait
 // cursor, posted events run through the Qt event loop, the frame's status
 // text and help.
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -10,15 +11,19 @@
 
 #include "runtime/event_queue.hpp"
 #include "runtime/services.hpp"
+#include "ui/qt/help_key.hpp"
 
 namespace nuvra::ui::qt {
 
 class QtServices : public runtime::Services {
+    Q_DECLARE_TR_FUNCTIONS(QtServices)
+
   public:
     using StatusSink = std::function<void(const std::string&)>;
     using HelpHandler = std::function<void(long, const std::string&, int, long)>;
 
-    QtServices() = default;
+    // With an application, F1 in its windows opens their help from now on.
+    QtServices();
     QtServices(const QtServices&) = delete;
     QtServices& operator=(const QtServices&) = delete;
     ~QtServices() override;
@@ -82,6 +87,7 @@ class QtServices : public runtime::Services {
     std::string status_;
     StatusSink status_sink_;
     HelpHandler help_;
+    HelpKey help_key_{*this};
 };
 
 }  // namespace nuvra::ui::qt

@@ -13,6 +13,7 @@
 #include "connect/connect_sequence.hpp"
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
+#include "ui/qt/application_identity.hpp"
 #include "ui/qt/layout_units.hpp"
 #include "ui/qt/logon_dialog.hpp"
 #include "ui/qt/main_window.hpp"
@@ -68,6 +69,7 @@ struct Workbench {
 int run_workbench(int& argc, char** argv, const runtime::WorkbenchDirs& dirs,
                   const host::StartupOptions& options) {
     const auto app = application(argc, argv);
+    prepare_application();
     Workbench bench(dirs);
     std::string problem;
     if (!bench.start(dirs, options, problem)) {
@@ -80,14 +82,18 @@ int run_workbench(int& argc, char** argv, const runtime::WorkbenchDirs& dirs,
         MainWindow main(bench.g, bench.host, bench.services, bench.ui);
         bench.ui.attach(bench.host, &main, bench.g.g_product_name);
         main.show();
-        std::string status;
+        QString status;
+        const auto text = [](const std::string& s) { return QString::fromStdString(s); };
         if (!bench.report.servers_problem.empty())
-            status = "No local server: " + bench.report.servers_problem + ".";
+            status = QCoreApplication::translate("Workbench", "No local server: %1.")
+                         .arg(text(bench.report.servers_problem));
         if (!bench.report.demo_problem.empty())
-            status = "The demo server could not be made: " + bench.report.demo_problem;
+            status =
+                QCoreApplication::translate("Workbench", "The demo server could not be made: %1")
+                    .arg(text(bench.report.demo_problem));
         for (const auto& notice : bench.report.notices)
-            status += (status.empty() ? "" : " ") + notice;
-        if (!status.empty()) main.statusBar()->showMessage(QString::fromStdString(status));
+            status += (status.isEmpty() ? "" : " ") + text(notice);
+        if (!status.isEmpty()) main.statusBar()->showMessage(status);
         // As workbenches do, the Connect dialog opens at once.
         QTimer::singleShot(0, &main, [&main] { main.connect_dialog(); });
         code = QApplication::exec();
@@ -106,6 +112,7 @@ int write_logon_screenshot(int& argc, char** argv, const runtime::WorkbenchDirs&
                            const std::filesystem::path& png, const host::StartupOptions& options) {
     prefer_offscreen_without_display();
     const auto app = application(argc, argv);
+    prepare_application();
     Workbench bench(dirs);
     std::string problem;
     if (!bench.start(dirs, options, problem)) {

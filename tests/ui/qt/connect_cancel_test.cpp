@@ -1,6 +1,6 @@
 // Connect to a server that does not answer at once: the Qt window goes on
-// painting, says to what it connects, and Cancel ends the attempt with
-// ORA-01013 shown as any other failure.
+// painting, says to what it connects, and Cancel ends the attempt: the status
+// bar says so, and no box reports the ORA-01013 the person asked for.
 #include <sqlite3.h>
 
 #include <QLabel>
@@ -54,7 +54,7 @@ class ConnectCancelTest : public QtFixture {
     sqlite3* holder_ = nullptr;
 };
 
-TEST_F(ConnectCancelTest, CancelOnALockedServerEndsTheAttemptWithOra01013) {
+TEST_F(ConnectCancelTest, CancelOnALockedServerEndsTheAttemptWithoutABox) {
     lock_demo();
     open_dialog();
     type("sle_server", "demo");
@@ -95,12 +95,11 @@ TEST_F(ConnectCancelTest, CancelOnALockedServerEndsTheAttemptWithOra01013) {
     EXPECT_EQ(shown, "Connecting to Demo (demo)...");
     EXPECT_TRUE(painted);
     EXPECT_FALSE(box_before_cancel) << "the connect was still waiting when Cancel was pressed";
-    ASSERT_TRUE(wait_until([&] { return !person.seen.empty(); }, 2000));
-    EXPECT_EQ(person.seen.front().title, "Nuvra Database Connect");
-    EXPECT_EQ(person.seen.front().text,
-              "The following message was returned:\n1013:ORA-01013: user requested cancel of "
-              "current operation");
+    EXPECT_EQ(services.status_text(), "Connect cancelled. Not connected.");
+    EXPECT_FALSE(wait_until([&] { return !person.seen.empty(); }, 300))
+        << "a box said: " << person.seen.front().text;
     EXPECT_FALSE(window->closed()) << "the dialog stays open for another try";
+    EXPECT_EQ(QApplication::focusWidget(), widget<QLineEdit>("sle_usrid"));
     EXPECT_EQ(g.gi_connections(), 0);
     EXPECT_EQ(progress(), nullptr);
 

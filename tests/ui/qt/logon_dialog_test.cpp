@@ -46,7 +46,11 @@ TEST_F(LogonDialogTest, OpensAsLaidOut) {
     EXPECT_EQ(d.palette().color(QPalette::Window), QColor(160, 160, 164));
     EXPECT_EQ(widget<QLabel>("st_product_name")->text(), "Nuvra");
     EXPECT_EQ(widget<QLabel>("st_product_version")->text(), "Version 3.1 R1");
-    EXPECT_FALSE(widget<QLabel>("st_1")->isEnabled());
+    // Disabled in the model so that it never takes the focus; shown enabled,
+    // so that a screen reader does not call it unavailable.
+    EXPECT_FALSE(window->st_1.enabled());
+    EXPECT_EQ(widget<QLabel>("st_1")->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(widget<QLabel>("st_1")->isEnabled());
     EXPECT_EQ(widget<QLabel>("st_1")->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(widget<QLineEdit>("sle_passwd")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(widget<QLineEdit>("sle_usrid")->echoMode(), QLineEdit::Normal);

@@ -109,7 +109,7 @@ TEST_F(LogonWidgetsTest, EveryTextIsInItsBoldFaceAndFits) {
         QString text;
         int room = w->contentsRect().width();
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            text = label->text();
+            text = label->text().remove('&');  // an access key's mark is not drawn
         } else {
             auto* button = qobject_cast<QAbstractButton*>(w);
             text = button->text().remove('&');

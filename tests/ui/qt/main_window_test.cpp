@@ -5,12 +5,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextTable>
 
 #include "qt_fixture.hpp"
 #include "ui/qt/connections_panel.hpp"
+#include "ui/qt/help_document.hpp"
 
 namespace nuvra::ui::qt::test {
 namespace {
@@ -104,20 +107,46 @@ TEST_F(MainWindowTest, MenusHaveTheUsualShortcuts) {
     EXPECT_TRUE(wait_until([&] { return !main.isVisible(); }));
 }
 
-// Help > Contents shows the whole help file, each line as the file has it.
-TEST_F(MainWindowTest, HelpContentsShowsTheHelpFileWrappedOnce) {
+// Help > Contents shows the whole help file as formatted text: a heading per
+// topic, the connect strings as a table, and links between topics that open
+// the topic they name.
+TEST_F(MainWindowTest, HelpShowsFormattedTextWithLinksBetweenTopics) {
     main.help_contents_action()->trigger();
     ASSERT_TRUE(wait_until([&] { return ui.help_window() && ui.help_window()->isVisible(); }));
-    auto* view = ui.help_window()->findChild<QPlainTextEdit*>("help_text");
-    ASSERT_NE(view, nullptr);
+    QTextBrowser& view = ui.help_window()->view();
     EXPECT_EQ(ui.help_window()->windowTitle(), "Nuvra Help");
-    EXPECT_TRUE(view->toPlainText().startsWith("The workbench window\n"));
-    EXPECT_NE(view->toPlainText().indexOf("Connecting to a database"), -1);
-    // As many lines on the screen as in the text: none wrapped again, and
-    // every one whole without scrolling sideways.
-    EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::NoWrap);
-    ASSERT_TRUE(wait_until([&] { return view->horizontalScrollBar()->maximum() == 0; }))
-        << "scrolls by " << view->horizontalScrollBar()->maximum();
+
+    QStringList headings;
+    QTextTable* connect_strings = nullptr;
+    QStringList links;
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().headingLevel() == 2) headings << b.text();
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                links << it.fragment().charFormat().anchorHref();
+        QTextCursor at(b);
+        if (QTextTable* table = at.currentTable(); table && b.text() == "dbhost:1521/ORCL")
+            connect_strings = table;
+    }
+    EXPECT_EQ(headings, QStringList({"The workbench window", "Connecting to a database",
+                                     "Remembered instances", "Changing an expired password",
+                                     "Open connections"}));
+    ASSERT_NE(connect_strings, nullptr) << "the connect strings stand in a table";
+    EXPECT_EQ(connect_strings->columns(), 2);
+    EXPECT_GE(connect_strings->rows(), 9);
+    const QTextTableCell cell = connect_strings->cellAt(1, 1);
+    EXPECT_EQ(QTextCursor(cell.firstCursorPosition()).block().text(),
+              "a TNS alias the Oracle client knows");
+    EXPECT_TRUE(links.contains(help_link_address(2110))) << links.join(' ').toStdString();
+
+    // A link opens its topic in the same window.
+    emit view.anchorClicked(QUrl(help_link_address(2120)));
+    ASSERT_TRUE(wait_until(
+        [&] { return ui.help_window()->windowTitle() == "Changing an expired password"; }));
+    EXPECT_NE(view.toPlainText().indexOf("Confirm password"), -1);
+    // Every line whole without scrolling sideways.
+    ASSERT_TRUE(wait_until([&] { return view.horizontalScrollBar()->maximum() == 0; }))
+        << "scrolls by " << view.horizontalScrollBar()->maximum();
 }
 
 TEST_F(MainWindowTest, AboutTellsVersionLicenceAndWhereFilesAre) {

@@ -27,6 +27,11 @@
 #include "ui/qt/qt_host_ui.hpp"
 #include "ui/qt/qt_services.hpp"
 
+// Qt's texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace nuvra::ui::qt::test {
 
 // Processes Qt events until the condition holds (true) or the time is up
