@@ -268,7 +268,9 @@ std::shared_ptr<db::Transaction> dba_on(Workbench& w, const std::string& server)
     auto t = nuvra::test::connect_as(*w.g.db_interfaces, server, "dba1", "pw");
     EXPECT_EQ(t->SQLCode, 0) << t->SQLErrText;
     auto& slots = w.g.g_connection_array;
-    if (slots.UpperBound() == 0) EXPECT_EQ(nuvra::test::hold_slot(slots, t), 1);
+    if (slots.UpperBound() == 0) {
+        EXPECT_EQ(nuvra::test::hold_slot(slots, t), 1);
+    }
     auto& slot = slots.at(1);
     slot.t_sqlca = t;
     slot.b_connected = true;
