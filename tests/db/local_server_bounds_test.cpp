@@ -103,8 +103,9 @@ TEST_F(Bounds, NoStatementOutlivesItsCallLimitWhateverItCalls) {
         "CREATE TABLE held AS SELECT 1 AS x FROM dual WHERE " + kText + " LIKE '%' || " +
             kSlowPattern,
         // Few engine steps a row, each a long one.
-        kRows + "SELECT length(randomblob(16000000)) FROM r",
-        kRows + "SELECT length(upper(" + kText + " || i)) FROM r",
+        // Summed, so that the first row needs them all.
+        kRows + "SELECT sum(length(randomblob(16000000))) FROM r",
+        kRows + "SELECT sum(length(upper(" + kText + " || i))) FROM r",
     };
     for (const auto& sql : cases) {
         EXPECT_EQ(code_of(sql), 2393) << sql.substr(0, 120);
