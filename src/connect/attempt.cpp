@@ -64,7 +64,7 @@ std::optional<Connected> ConnectSequence::attempt() {
         slots.restore(n);
         services.SetPointer(c.oldpointer);
         // The person asked for it: nothing to report but that it happened.
-        cancelled_ = cancel_asked_ && t.SQLDBCode == db::ora::kUserCancel;
+        cancelled_ = cancelled_ && t.SQLDBCode == db::ora::kUserCancel;
         if (!cancelled_) services.MessageBox(g.g_product_name + " Database Connect", returned);
         w_.sle_usrid.SetFocus();
         return std::nullopt;
@@ -82,7 +82,7 @@ int ConnectSequence::wf_connect(const std::string& version) {
     auto& g = w_.env.g;
     auto& t = *g.g_connection_array.at(w_.ii_trans_index).t_sqlca;
     t.DBMS = version;
-    cancel_asked_ = session::blocking_connect(w_.env.services, t);
+    cancelled_ = session::blocking_connect(w_.env.services, t);
     if (t.SQLDBCode != 0) return static_cast<std::int16_t>(t.SQLDBCode);
     // The next logon tries the interface that worked first.
     if (w_.i_version != version)

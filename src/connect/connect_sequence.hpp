@@ -65,8 +65,9 @@ class ConnectSequence {
     void change_expired_password(db::Transaction& t);
 
     logon::w_logon& w_;
-    bool cancel_asked_ = false;  // the person pressed Cancel during the last connect
-    bool cancelled_ = false;     // the attempt ended by that cancel
+    // The person pressed Cancel during the last connect; after a failed
+    // attempt, that this cancel is what ended it.
+    bool cancelled_ = false;
 };
 
 // The connect event a Connect dialog is made with.
