@@ -14,9 +14,9 @@
 #include "db/local/local_server_admin.hpp"
 #include "db/transaction.hpp"
 #include "logon/w_logon.hpp"
-#include "runtime/scripted_services.hpp"
+#include "recording_host.hpp"
+#include "scripted_services.hpp"
 #include "session/library_statements.hpp"
-#include "session/recording_host.hpp"
 
 namespace {
 
@@ -57,8 +57,8 @@ void BM_LogonThroughTheDialog(benchmark::State& state) {
         g.g_ini_file = "bench.ini";
         g.g_nuvra_version = 3.1;
         g.db_interfaces = std::make_shared<db::InterfaceRegistry>(servers);
-        runtime::ScriptedServices services;
-        session::RecordingHost host(g);
+        nuvra::test::ScriptedServices services;
+        nuvra::test::RecordingHost host(g);
         logon::w_logon w(session::Environment{g, host, services}, connect::run_connect_sequence);
         w.open();
         w.sle_server.set_text("bench");

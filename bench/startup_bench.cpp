@@ -26,7 +26,7 @@
 #include "host/startup.hpp"
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
-#include "runtime/scripted_services.hpp"
+#include "scripted_services.hpp"
 
 namespace {
 
@@ -89,7 +89,7 @@ bool start_and_maybe_log_on(bool log_on, long instances) {
     host::StartupOptions options;
     options.keyring.on = false;  // the file's passwords, never the keyring of whoever runs it
     if (!host::startup(g, directory(), options) || g.g_instance_nbr != instances) return false;
-    runtime::ScriptedServices services;
+    nuvra::test::ScriptedServices services;
     QuietUi ui;
     host::WorkbenchHost host(g, services, ui);
     logon::w_logon w(session::Environment{g, host, services}, connect::run_connect_sequence);

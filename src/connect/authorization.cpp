@@ -66,22 +66,21 @@ bool ConnectSequence::authorize_and_finish(const Connected& c, bool dba) {
         }
     }
 
-    if (host.w_switch_connection_is_valid()) {
+    if (host.connection_list_open()) {
         services.Post([&host] {
-            if (host.w_switch_connection_is_valid())
-                host.w_switch_connection_ue_build_instance_list();
+            if (host.connection_list_open()) host.rebuild_connection_list();
         });
     }
 
     t.ExecuteImmediate(session::statements::timed_statistics);
 
-    host.fn_get_preferences(c.slot);
-    host.f_set_menu_status(slots.at(c.slot).b_batch_install_enabled.value_or(false) ? "showbatch"
-                                                                                    : "hidebatch");
+    host.load_preferences(c.slot);
+    host.set_menu_status(slots.at(c.slot).b_batch_install_enabled.value_or(false) ? "showbatch"
+                                                                                  : "hidebatch");
 
     if (slots.commit(c.slot)) {
-        g.gnv_orbil = host.create_u_orbil();
-        if (host.fn_orbil_startup() == 0 && g.gnv_orbil) read_advisor_version(g);
+        g.gnv_orbil = host.create_advisor();
+        if (host.start_advisor() == 0 && g.gnv_orbil) read_advisor_version(g);
     }
 
     g.gb_instance_list_changed = true;

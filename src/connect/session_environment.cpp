@@ -70,7 +70,7 @@ std::string remember_user(logon::w_logon& w) {
     else if (unchanged)
         scrambled = g.g_passwrd.stored(n);
     else
-        scrambled = w.env.host.fn_scramble(password, g.scramble_code);
+        scrambled = w.env.host.remember_password(password);
     const bool made = save && !unchanged && !scrambled.empty();
     g.g_passwrd.set(n, password, scrambled);
 
@@ -165,7 +165,7 @@ std::optional<SessionFacts> ConnectSequence::describe_session(const Connected& c
     // A null count fetched without error stays null.
     if (t.SQLCode != 0 || slot.l_multiblock_read_count == 0L) slot.l_multiblock_read_count = 8;
 
-    w_.env.host.f_set_menu_status("connected");
+    w_.env.host.set_menu_status("connected");
     return facts;
 }
 

@@ -2,7 +2,6 @@
 // acted on by the event itself.
 #include "connect/connect_sequence.hpp"
 #include "runtime/strings.hpp"
-#include "version/installation.hpp"
 #include "version/version_decision.hpp"
 #include "version/version_messages.hpp"
 
@@ -27,11 +26,13 @@ bool ConnectSequence::check_version(const Connected& c, const SessionFacts& fact
     const auto installed = version::convert_version_names(
         names, g.g_nuvra_version, g.decimal_separator, CheckForm::connect_sequence);
 
-    // The hourglass is up again while w_install works; a failed installation
+    // The hourglass is up again while the host installs; a failed installation
     // ends the event as it stands, connected and without a disconnect.
     const auto install = [&](bool hourglass) {
         if (hourglass) services.SetPointer(Pointer::HourGlass);
-        if (!version::run_installation(w_.env, w_.sle_usrid.text(), c.slot)) return false;
+        if (w_.env.host.install_objects(w_.sle_usrid.text(), c.slot) ==
+            session::ObjectsResult::failed)
+            return false;
         if (hourglass) services.SetPointer(c.oldpointer);
         return true;
     };
@@ -56,14 +57,14 @@ bool ConnectSequence::check_version(const Connected& c, const SessionFacts& fact
             return install(true);
         case version::VersionRow::D5_repoint_synonym:  // not a row of this form
         case version::VersionRow::D6_upgrade_window:
-            w_.i_option = w_.env.host.open_w_upgrade();
+            w_.i_option = w_.env.host.choose_upgrade();
             if (w_.i_option == "UPGRADE") {
                 services.SetPointer(Pointer::HourGlass);
                 const double from =
                     version::installed_version_of(names.version, g.decimal_separator);
-                const int rc = w_.env.host.fn_upgrade_server(from, c.slot);
+                const auto upgraded = w_.env.host.upgrade_objects(from, c.slot);
                 services.SetPointer(c.oldpointer);
-                if (rc < 0) return refuse(c);
+                if (upgraded == session::ObjectsResult::failed) return refuse(c);
                 return true;
             }
             if (w_.i_option == "INSTALL") return install(true);

@@ -6,7 +6,7 @@ namespace nuvra::host {
 
 struct HostSettings {
     double base_version = 3.0;  // the oldest client that works with what w_install creates
-    // The screen that fn_move_to_center centres on, in layout units. A front
+    // The screen that centre_window centres on, in layout units. A front
     // end that knows the real screen converts it with its own unit function.
     int screen_width = 6000;
     int screen_height = 3600;

@@ -1,5 +1,5 @@
 #pragma once
-// The frame's menu state, as f_set_menu_status leaves it.
+// The frame's menu state, as set_menu_status leaves it.
 namespace nuvra::host {
 
 struct MenuState {

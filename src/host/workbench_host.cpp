@@ -26,7 +26,7 @@ WorkbenchHost::~WorkbenchHost() {
         keeper->stop_telling(this);
 }
 
-void WorkbenchHost::fn_move_to_center(runtime::Window& window) {
+void WorkbenchHost::centre_window(runtime::Window& window) {
     window.geometry.x = std::max(0, (settings_.screen_width - window.geometry.width) / 2);
     window.geometry.y = std::max(0, (settings_.screen_height - window.geometry.height) / 2);
 }
@@ -38,7 +38,7 @@ void WorkbenchHost::set_screen_units(int width, int height) {
     }
 }
 
-void WorkbenchHost::f_set_menu_status(const std::string& status) {
+void WorkbenchHost::set_menu_status(const std::string& status) {
     if (status == "connected") {
         menu_.connected = true;
     } else if (status == "disconnected") {
@@ -54,16 +54,13 @@ void WorkbenchHost::f_set_menu_status(const std::string& status) {
     ui_.menu_status(menu_);
 }
 
-void WorkbenchHost::w_switch_connection_ue_build_instance_list() {
-    switch_connection_.ue_build_instance_list();
-}
+void WorkbenchHost::rebuild_connection_list() { switch_connection_.ue_build_instance_list(); }
 
-std::string WorkbenchHost::fn_scramble(const std::string& text, const std::string& code) {
-    // The library passes its fixed code; the host's setting labels the key.
+std::string WorkbenchHost::remember_password(const std::string& password) {
     // The logon being remembered is the chosen instance's, its user ID set.
-    (void)code;
     const int n = g_.g_instance_index;
-    auto scrambled = remembered_passwords(g_)->make(text, g_.g_instance.get(n), g_.g_user.get(n));
+    auto scrambled =
+        remembered_passwords(g_)->make(password, g_.g_instance.get(n), g_.g_user.get(n));
     if (scrambled) return *scrambled;
     // The library stores what it is given; the person must know it is nothing.
     services_.MessageBox(g_.g_product_name + " Save Password",
@@ -72,24 +69,21 @@ std::string WorkbenchHost::fn_scramble(const std::string& text, const std::strin
     return "";
 }
 
-void WorkbenchHost::fn_get_preferences(int trans_index) { load_preferences(g_, trans_index); }
+void WorkbenchHost::load_preferences(int trans_index) { host::load_preferences(g_, trans_index); }
 
-std::shared_ptr<session::u_orbil> WorkbenchHost::create_u_orbil() {
+std::shared_ptr<session::u_orbil> WorkbenchHost::create_advisor() {
     return std::make_shared<Advisor>(
         advisor_version_text(g_.g_nuvra_version.value_or(0), g_.decimal_separator));
 }
 
-std::string WorkbenchHost::help_file(const std::string& named) const {
+std::string WorkbenchHost::help_file() {
+    if (!g_.help_file.empty()) return g_.help_file;
     std::error_code ec;
-    // The library names the file by its name in the settings directory; the
-    // one to read is where start-up found it.
-    if (!g_.help_file.empty() && std::filesystem::path(named).filename() == kHelpFileName)
-        return g_.help_file;
-    if (!settings_.help_directory.empty() && !std::filesystem::exists(named, ec)) {
-        const auto found = settings_.help_directory / std::filesystem::path(named).filename();
-        if (std::filesystem::exists(found, ec)) return found.string();
+    if (!settings_.help_directory.empty()) {
+        const auto copy = settings_.help_directory / kHelpFileName;
+        if (std::filesystem::exists(copy, ec)) return copy.string();
     }
-    return named;
+    return g_.g_directory_name + kHelpFileName;
 }
 
 void WorkbenchHost::show_help(long owner, const std::string& named, int command, long data) {
@@ -98,7 +92,7 @@ void WorkbenchHost::show_help(long owner, const std::string& named, int command,
     constexpr int kHelpContents = 3;  // HELP_CONTENTS: the whole file
     if (command == kHelpQuit) return;
     const std::string title = g_.g_product_name + " Help";
-    const std::string file = help_file(named);
+    const std::string file = std::filesystem::path(named).has_parent_path() ? named : help_file();
     const HelpTopic topic =
         command == kHelpContents ? help_contents(file) : find_help_topic(file, data);
     switch (topic.result) {

@@ -12,11 +12,11 @@
 #include "host/w_switch_connection.hpp"
 #include "runtime/services.hpp"
 #include "session/globals.hpp"
-#include "session/host_ops.hpp"
+#include "session/logon_host.hpp"
 
 namespace nuvra::host {
 
-class WorkbenchHost : public session::HostOps {
+class WorkbenchHost : public session::LogonHost {
   public:
     WorkbenchHost(session::Globals& g, runtime::Services& services, HostUi& ui,
                   HostSettings settings = {});
@@ -24,21 +24,26 @@ class WorkbenchHost : public session::HostOps {
     WorkbenchHost(const WorkbenchHost&) = delete;
     WorkbenchHost& operator=(const WorkbenchHost&) = delete;
 
-    // The library's host operations.
-    void fn_move_to_center(runtime::Window& window) override;
-    void f_set_menu_status(const std::string& status) override;
-    long w_main_handle() override { return kMainHandle; }
-    bool w_switch_connection_is_valid() override { return switch_connection_.is_valid(); }
-    void w_switch_connection_ue_build_instance_list() override;
-    void w_switch_connection_close() override { switch_connection_.close(); }
-    void m_instance_clicked() override;
-    void open_w_install(const std::string& user_id, int trans_index) override;
-    std::string open_w_upgrade() override;
-    int fn_upgrade_server(double installed_version, int trans_index) override;
-    std::string fn_scramble(const std::string& text, const std::string& code) override;
-    void fn_get_preferences(int trans_index) override;
-    std::shared_ptr<session::u_orbil> create_u_orbil() override;
-    long fn_orbil_startup() override { return 0; }
+    // What the logon library asks of its host.
+    void centre_window(runtime::Window& window) override;
+    long main_window_handle() override { return kMainHandle; }
+    // Where start-up found the help file; before start-up, the data
+    // directory's copy, else the file in the workbench's directory.
+    std::string help_file() override;
+    void open_instance_setup() override;
+    void set_menu_status(const std::string& status) override;
+    bool connection_list_open() override { return switch_connection_.is_valid(); }
+    void rebuild_connection_list() override;
+    void close_connection_list() override { switch_connection_.close(); }
+    // Kept under the host's scramble code, named by the chosen instance and its user.
+    std::string remember_password(const std::string& password) override;
+    void load_preferences(int trans_index) override;
+    session::ObjectsResult install_objects(const std::string& user_id, int trans_index) override;
+    std::string choose_upgrade() override;
+    // Every older set of objects upgrades the same way: the version is not needed.
+    session::ObjectsResult upgrade_objects(double installed_version, int trans_index) override;
+    std::shared_ptr<session::u_orbil> create_advisor() override;
+    long start_advisor() override { return 0; }
 
     // What the front ends read.
     const MenuState& menu_state() const { return menu_; }
@@ -74,11 +79,9 @@ class WorkbenchHost : public session::HostOps {
     std::vector<std::string> tns_aliases();
 
     // The front end's help service calls this: shows the topic `data` of
-    // our help file, or says why it cannot.
+    // the help file, or says why it cannot. A file named without a directory
+    // (the front ends' help keys know no place) is our help file.
     void show_help(long owner, const std::string& file, int command, long data);
-    // The file help reads when asked for the file named: where start-up found
-    // the help file, for any name of it.
-    std::string help_file(const std::string& named) const;
     // The screen size in layout units, when a front end knows it.
     void set_screen_units(int width, int height);
 

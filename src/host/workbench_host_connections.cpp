@@ -20,7 +20,7 @@ bool WorkbenchHost::disconnect(int trans_index) {
     if (!g_.g_connection_array.disconnect(trans_index)) return false;
     services_.SetMicroHelp(session::settle_current_connection(g_));
     if (g_.g_connection_array.highest_connected() == 0) {
-        f_set_menu_status("disconnected");
+        set_menu_status("disconnected");
         switch_connection_.close();
     } else if (switch_connection_.is_valid()) {
         switch_connection_.ue_build_instance_list();

@@ -1,4 +1,5 @@
-// w_install, w_upgrade and fn_upgrade_server.
+// Installing and upgrading the workbench's server objects (w_install,
+// w_upgrade and fn_upgrade_server).
 #include "db/logon_mode.hpp"
 #include "host/server_objects.hpp"
 #include "host/workbench_host.hpp"
@@ -31,14 +32,13 @@ void show_failure(runtime::Services& services, const std::string& title, const s
 
 }  // namespace
 
-void WorkbenchHost::open_w_install(const std::string& user_id, int trans_index) {
+session::ObjectsResult WorkbenchHost::install_objects(const std::string& user_id, int trans_index) {
     const std::string title = g_.g_product_name + " Installation";
     const auto slot = g_.g_connection_array.get(trans_index);
     if (!slot.t_sqlca || !slot.t_sqlca->IsConnected() || !g_.g_nuvra_version) {
         show_error(services_, title, "There is no connection to install on.",
                    {0, "The connection is not connected."});
-        g_.message.StringParm = "failed";
-        return;
+        return session::ObjectsResult::failed;
     }
     // The account registered is the one logged on: "SYS AS SYSDBA" is SYS,
     // and an operating-system logon ("/ AS SYSDBA") names no account.
@@ -52,26 +52,25 @@ void WorkbenchHost::open_w_install(const std::string& user_id, int trans_index) 
         show_failure(services_, title,
                      "The " + g_.g_product_name + " database objects could not be installed.",
                      outcome);
-        g_.message.StringParm = "failed";
-        return;
+        return session::ObjectsResult::failed;
     }
     ui_.install_progress("Installation complete");
-    g_.message.StringParm = "installed";
+    return session::ObjectsResult::done;
 }
 
-std::string WorkbenchHost::open_w_upgrade() {
+std::string WorkbenchHost::choose_upgrade() {
     const std::string choice = ui_.choose_upgrade();
     return choice == "UPGRADE" || choice == "INSTALL" ? choice : "";
 }
 
-int WorkbenchHost::fn_upgrade_server(double installed_version, int trans_index) {
-    (void)installed_version;  // every older set of objects upgrades the same way
+session::ObjectsResult WorkbenchHost::upgrade_objects(double /*installed_version*/,
+                                                      int trans_index) {
     const std::string title = g_.g_product_name + " Upgrade";
     const auto slot = g_.g_connection_array.get(trans_index);
     if (!slot.t_sqlca || !slot.t_sqlca->IsConnected() || !g_.g_nuvra_version) {
         show_error(services_, title, "There is no connection to upgrade.",
                    {0, "The connection is not connected."});
-        return -1;
+        return session::ObjectsResult::failed;
     }
     const ObjectsOutcome outcome =
         upgrade_server_objects(*slot.t_sqlca, *g_.g_nuvra_version, g_.decimal_separator,
@@ -80,9 +79,9 @@ int WorkbenchHost::fn_upgrade_server(double installed_version, int trans_index) 
         show_failure(services_, title,
                      "The " + g_.g_product_name + " database objects could not be upgraded.",
                      outcome);
-        return -1;
+        return session::ObjectsResult::failed;
     }
-    return 0;
+    return session::ObjectsResult::done;
 }
 
 }  // namespace nuvra::host

@@ -24,7 +24,7 @@ std::string instance_problem(const RememberedInstance& instance) {
     return "";
 }
 
-void WorkbenchHost::m_instance_clicked() {
+void WorkbenchHost::open_instance_setup() {
     // The edit is applied to the list as it is when saved, which another
     // workbench may have changed since it was shown.
     auto shown = std::make_shared<const std::vector<RememberedInstance>>(from_globals(g_));

@@ -10,12 +10,11 @@ void w_logon::wf_disconnect(int ai_trans_index) {
     // The slot this logon kept aside comes back; the default slot is the one
     // from before this logon, or the highest connected one.
     if (!g.g_connection_array.release(ai_trans_index, ii_existing_trans_index)) {
-        env.host.f_set_menu_status("disconnected");
-        if (env.host.w_switch_connection_is_valid()) env.host.w_switch_connection_close();
+        env.host.set_menu_status("disconnected");
+        if (env.host.connection_list_open()) env.host.close_connection_list();
         return;
     }
-    if (env.host.w_switch_connection_is_valid())
-        env.host.w_switch_connection_ue_build_instance_list();
+    if (env.host.connection_list_open()) env.host.rebuild_connection_list();
 }
 
 void w_logon::settle_current_connection(bool cancelled) {

@@ -23,17 +23,17 @@ void w_logon::getfocus(runtime::Control& control) {
 }
 
 void w_logon::cb_1_clicked() {
-    env.services.ShowHelp(env.host.w_main_handle(), env.g.g_directory_name + "Nuvra3.hlp", 1, 2105);
+    env.services.ShowHelp(env.host.main_window_handle(), env.host.help_file(), 1, 2105);
 }
 
 void w_logon::cb_define_clicked() {
-    session::HostOps& host = env.host;
-    env.services.Post([&host] { host.m_instance_clicked(); });
+    session::LogonHost& host = env.host;
+    env.services.Post([&host] { host.open_instance_setup(); });
     cb_cancel_clicked();
 }
 
 void w_logon::cb_cancel_clicked() {
-    if (env.g.gi_connections() < 1) env.host.f_set_menu_status("disconnected");
+    if (env.g.gi_connections() < 1) env.host.set_menu_status("disconnected");
     CloseWithReturn(env.g.message, -1);
 }
 

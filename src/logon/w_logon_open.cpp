@@ -26,7 +26,7 @@ std::optional<session::s_logon_params> take_logon_params(runtime::Message& messa
 void w_logon::open() {
     session::Globals& g = env.g;
 
-    env.host.fn_move_to_center(*this);
+    env.host.centre_window(*this);
 
     const std::optional<session::s_logon_params> lstr_connectinfo = take_logon_params(g.message);
 

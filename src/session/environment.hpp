@@ -3,13 +3,13 @@
 // and the front end's services.
 #include "runtime/services.hpp"
 #include "session/globals.hpp"
-#include "session/host_ops.hpp"
+#include "session/logon_host.hpp"
 
 namespace nuvra::session {
 
 struct Environment {
     Globals& g;
-    HostOps& host;
+    LogonHost& host;
     runtime::Services& services;
 };
 

@@ -1,7 +1,6 @@
 #include "version/fn_version_validation.hpp"
 
 #include "runtime/services.hpp"
-#include "version/installation.hpp"
 #include "version/installed_versions.hpp"
 #include "version/synonym_repoint.hpp"
 #include "version/version_decision.hpp"
@@ -11,8 +10,10 @@ namespace nuvra::version {
 namespace {
 
 int install(logon::w_logon& aw_logon) {
-    return run_installation(aw_logon.env, aw_logon.sle_usrid.text(), aw_logon.ii_trans_index) ? 1
-                                                                                              : -1;
+    return aw_logon.env.host.install_objects(aw_logon.sle_usrid.text(), aw_logon.ii_trans_index) ==
+                   session::ObjectsResult::done
+               ? 1
+               : -1;
 }
 
 }  // namespace
@@ -60,11 +61,12 @@ int fn_version_validation(logon::w_logon& aw_logon) {
             return repoint_version_synonym(transaction, env, *g.g_nuvra_version,
                                            ls_installed_nuvra_version);
         case VersionRow::D6_upgrade_window:
-            aw_logon.i_option = env.host.open_w_upgrade();
+            aw_logon.i_option = env.host.choose_upgrade();
             if (aw_logon.i_option == "UPGRADE") {
                 env.services.SetPointer(runtime::Pointer::HourGlass);
-                const int rc = env.host.fn_upgrade_server(i, ii_trans_index);
-                return rc < 0 ? 0 : 1;
+                return env.host.upgrade_objects(i, ii_trans_index) == session::ObjectsResult::done
+                           ? 1
+                           : 0;
             }
             if (aw_logon.i_option == "INSTALL") {
                 env.services.SetPointer(runtime::Pointer::HourGlass);

@@ -13,10 +13,10 @@
 #include "db/local/local_server_admin.hpp"
 #include "hold_slot.hpp"
 #include "logon/w_logon.hpp"
+#include "recording_host.hpp"
 #include "runtime/profile.hpp"
-#include "runtime/scripted_services.hpp"
+#include "scripted_services.hpp"
 #include "session/globals.hpp"
-#include "session/recording_host.hpp"
 #include "temp_dir.hpp"
 
 namespace nuvra::connect::test {
@@ -89,8 +89,8 @@ class ConnectFixture : public ::testing::Test {
     nuvra::test::TempDir temp{"connect"};
     std::filesystem::path dir = temp.path();
     session::Globals g;
-    session::RecordingHost host{g};
-    runtime::ScriptedServices services;
+    nuvra::test::RecordingHost host{g};
+    nuvra::test::ScriptedServices services;
     std::unique_ptr<logon::w_logon> window;
     std::optional<db::LocalServerAdmin> admin;
 };

@@ -13,7 +13,7 @@ TEST_F(ConnectionsTest, ListFollowsTwoLogonsAndADisconnect) {
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
     EXPECT_TRUE(w.host.menu_state().connected);
     w.host.open_connection_list();
-    ASSERT_TRUE(w.host.w_switch_connection_is_valid());
+    ASSERT_TRUE(w.host.connection_list_open());
     ASSERT_EQ(w.ui.shown_rows.size(), 1u);
 
     ASSERT_EQ(w.logon(1, "demo", "SYSTEM", "manager"), 1);
@@ -42,7 +42,7 @@ TEST_F(ConnectionsTest, ListFollowsTwoLogonsAndADisconnect) {
     ASSERT_TRUE(w.host.disconnect(2));
     EXPECT_EQ(w.g.gi_connections(), 0);
     EXPECT_FALSE(w.host.menu_state().connected);
-    EXPECT_FALSE(w.host.w_switch_connection_is_valid());
+    EXPECT_FALSE(w.host.connection_list_open());
     EXPECT_FALSE(w.ui.list_shown);
 }
 
@@ -70,11 +70,11 @@ TEST_F(ConnectionsTest, TheLibraryDisconnectClosesTheList) {
         w.g.g_connection_array,
         nuvra::test::connect_as(*w.g.db_interfaces, "demo", "SCOTT", "tiger"),
         nuvra::test::Sequence::running);
-    w.host.f_set_menu_status("connected");
+    w.host.set_menu_status("connected");
     ASSERT_TRUE(w.host.menu_state().connected);
     dialog.wf_disconnect(refused);
     EXPECT_FALSE(w.host.menu_state().connected);
-    EXPECT_FALSE(w.host.w_switch_connection_is_valid());
+    EXPECT_FALSE(w.host.connection_list_open());
 }
 
 TEST_F(ConnectionsTest, MenuStatesAndUnknownStatus) {
@@ -86,7 +86,7 @@ TEST_F(ConnectionsTest, MenuStatesAndUnknownStatus) {
                  {"whatever", true, true},   {"hidebatch", true, false},
                  {"showbatch", true, true},  {"disconnected", false, false}};
     for (const auto& s : steps) {
-        w.host.f_set_menu_status(s.status);
+        w.host.set_menu_status(s.status);
         EXPECT_EQ(w.host.menu_state().connected, s.connected) << s.status;
         EXPECT_EQ(w.host.menu_state().batch_shown, s.batch) << s.status;
     }

@@ -52,7 +52,7 @@ TEST_F(HelpCopyTest, AnUpgradeBringsItsHelpAndAPersonsChangeIsKept) {
     Workbench& upgraded = start_installed();
     EXPECT_EQ(upgraded.g.help_file, installed.string());
     EXPECT_EQ(file_text(copy), "[2105]\nConnect\n\nversion two\n");
-    upgraded.host.show_help(0, upgraded.g.g_directory_name + kHelpFileName, 1, 2105);
+    upgraded.host.show_help(0, upgraded.host.help_file(), 1, 2105);
     EXPECT_EQ(upgraded.ui.help_text, "version two");
 
     // The person changes the copy: from then on it is read and never replaced.
@@ -61,7 +61,7 @@ TEST_F(HelpCopyTest, AnUpgradeBringsItsHelpAndAPersonsChangeIsKept) {
     Workbench& changed = start_installed();
     EXPECT_EQ(changed.g.help_file, copy.string());
     EXPECT_EQ(file_text(copy), "[2105]\nConnect\n\nmy notes\n");
-    changed.host.show_help(0, changed.g.g_directory_name + kHelpFileName, 1, 2105);
+    changed.host.show_help(0, changed.host.help_file(), 1, 2105);
     EXPECT_EQ(changed.ui.help_text, "my notes");
 }
 

@@ -18,7 +18,7 @@
 #include "host/startup.hpp"
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
-#include "runtime/scripted_services.hpp"
+#include "scripted_services.hpp"
 #include "temp_dir.hpp"
 #include "test_ui.hpp"
 
@@ -71,7 +71,7 @@ struct Workbench {
     }
 
     session::Globals g;
-    runtime::ScriptedServices services;
+    nuvra::test::ScriptedServices services;
     TestUi ui;
     WorkbenchHost host{g, services, ui};
     StartupReport report;

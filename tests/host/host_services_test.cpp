@@ -16,7 +16,7 @@ TEST_F(HostServicesTest, PreferencesFromTheIniFileWithDefaults) {
     const std::string ini = w.g.ini_path();
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
-    w.host.fn_get_preferences(2);
+    w.host.load_preferences(2);
     auto slot = w.g.g_connection_array.get(2);
     EXPECT_EQ(slot.b_batch_install_enabled, false);
     EXPECT_FALSE(slot.b_use_spacer_stats);
@@ -29,7 +29,7 @@ TEST_F(HostServicesTest, PreferencesFromTheIniFileWithDefaults) {
     runtime::SetProfileString(ini, "Preferences", "full_table_scan_warning_threshold", "5000");
     runtime::SetProfileString(ini, "Preferences", "show_stats", "ALL");
     runtime::SetProfileString(ini, "Preferences", "repository_instance", "not a number");
-    w.host.fn_get_preferences(2);
+    w.host.load_preferences(2);
     slot = w.g.g_connection_array.get(2);
     EXPECT_EQ(slot.b_batch_install_enabled, true);
     EXPECT_TRUE(slot.b_use_spacer_stats);
@@ -48,7 +48,7 @@ TEST_F(HostServicesTest, BatchPreferenceShowsTheBatchMenusAfterALogon) {
 
 TEST_F(HostServicesTest, HelpShowsTheConnectTopic) {
     Workbench& w = start();
-    w.host.show_help(1, w.g.g_directory_name + "Nuvra3.hlp", 1, 2105);
+    w.host.show_help(1, w.host.help_file(), 1, 2105);
     EXPECT_EQ(w.ui.help_title, "Connecting to a database");
     EXPECT_NE(w.ui.help_text.find("Save User ID and Password"), std::string::npos);
     EXPECT_NE(w.ui.help_text.find("Setup..."), std::string::npos);
@@ -59,7 +59,7 @@ TEST_F(HostServicesTest, HelpShowsTheConnectTopic) {
 // without a question, and the connect string takes every form the client does.
 TEST_F(HostServicesTest, HelpTellsWhatTheConnectWindowDoes) {
     Workbench& w = start();
-    w.host.show_help(1, w.g.g_directory_name + "Nuvra3.hlp", 1, 2105);
+    w.host.show_help(1, w.host.help_file(), 1, 2105);
     EXPECT_EQ(w.ui.help_text.find("offers to install"), std::string::npos);
     for (const char* said : {"installs them at once, without a question", "dbhost:1521/ORCL",
                              "(DESCRIPTION=...)", "TWO_TASK", "SYS AS SYSDBA"})
@@ -69,7 +69,7 @@ TEST_F(HostServicesTest, HelpTellsWhatTheConnectWindowDoes) {
 TEST_F(HostServicesTest, HelpContentsShowsEveryTopic) {
     Workbench& w = start();
     constexpr int kHelpContents = 3;
-    w.host.show_help(1, w.g.g_directory_name + "Nuvra3.hlp", kHelpContents, 0);
+    w.host.show_help(1, w.host.help_file(), kHelpContents, 0);
     EXPECT_EQ(w.ui.help_title, "Nuvra Help");
     EXPECT_TRUE(w.ui.help_text.starts_with("The workbench window\n\n")) << w.ui.help_text;
     EXPECT_NE(w.ui.help_text.find("\n\n\nConnecting to a database\n\n"), std::string::npos);
@@ -97,11 +97,11 @@ TEST_F(HostServicesTest, MoveToCenterUsesTheScreenInLayoutUnits) {
     Workbench& w = start();
     runtime::Window window;
     window.geometry = {673, 437, 1459, 1401};
-    w.host.fn_move_to_center(window);
+    w.host.centre_window(window);
     EXPECT_EQ(window.geometry.x, (6000 - 1459) / 2);
     EXPECT_EQ(window.geometry.y, (3600 - 1401) / 2);
     w.host.set_screen_units(1000, 1000);
-    w.host.fn_move_to_center(window);
+    w.host.centre_window(window);
     EXPECT_EQ(window.geometry.x, 0) << "never off the screen's left edge";
     EXPECT_EQ(window.geometry.width, 1459);
 }

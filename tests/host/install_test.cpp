@@ -1,4 +1,4 @@
-// w_install, w_upgrade and fn_upgrade_server against real local servers.
+// Installing and upgrading the server objects against real local servers.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -33,8 +33,8 @@ TEST_F(InstallTest, InstallOnAFreshServerThenALogonWithoutAQuestion) {
     Workbench& w = start_with_server();
     ASSERT_EQ(w.logon(2, "fresh", "dba1", "pw"), 1);
     EXPECT_TRUE(w.services.message_boxes.empty()) << w.services.message_boxes.front().text;
-    EXPECT_EQ(w.g.message.StringParm, "installed");
-    EXPECT_FALSE(w.ui.progress.empty());
+    ASSERT_FALSE(w.ui.progress.empty());
+    EXPECT_EQ(w.ui.progress.back(), "Installation complete");
 
     Look look(w.g, "fresh", "dba1", "pw");
     EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3.1");
@@ -64,8 +64,7 @@ TEST_F(InstallTest, AFailedInstallSaysWhyAndLeavesNothing) {
     ASSERT_EQ(t->SQLCode, 0);
     ASSERT_EQ(nuvra::test::hold_slot(w.g.g_connection_array, t), 1);
 
-    w.host.open_w_install("plain", 1);
-    EXPECT_EQ(w.g.message.StringParm, "failed");
+    EXPECT_EQ(w.host.install_objects("plain", 1), session::ObjectsResult::failed);
     ASSERT_EQ(w.services.message_boxes.size(), 1u);
     EXPECT_NE(w.services.message_boxes[0].text.find("ORA-01031"), std::string::npos);
     Look look(w.g, "fresh", "dba1", "pw");
@@ -92,7 +91,7 @@ TEST_F(InstallTest, UpgradeFromAnOlderInstallationKeepsTheOldTable) {
 TEST_F(InstallTest, NoChoiceInTheUpgradeWindowRefusesTheLogon) {
     Workbench& w = start_with_server("3");
     w.ui.upgrade_choice = "maybe";
-    EXPECT_EQ(w.host.open_w_upgrade(), "");
+    EXPECT_EQ(w.host.choose_upgrade(), "");
     EXPECT_EQ(w.logon(2, "fresh", "dba1", "pw"), 0);
     Look look(w.g, "fresh", "dba1", "pw");
     EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3");
@@ -105,12 +104,13 @@ TEST_F(InstallTest, AFailedUpgradeIsNegativeAndPutsEverythingBack) {
         nuvra::test::hold_slot(w.g.g_connection_array,
                                std::make_shared<db::Transaction>(*w.g.db_interfaces));
     ASSERT_EQ(nuvra::test::hold_slot(w.g.g_connection_array, t), 3);
-    EXPECT_LT(w.host.fn_upgrade_server(3, 3), 0);
+    EXPECT_EQ(w.host.upgrade_objects(3, 3), session::ObjectsResult::failed);
     EXPECT_EQ(w.services.message_boxes.size(), 1u);
     Look look(w.g, "fresh", "dba1", "pw");
     EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3");
     EXPECT_FALSE(look.table_exists("\"nuvra_version_3.1\""));
-    EXPECT_LT(w.host.fn_upgrade_server(3, 9), 0) << "a slot without a connection";
+    EXPECT_EQ(w.host.upgrade_objects(3, 9), session::ObjectsResult::failed)
+        << "a slot without a connection";
     t->Disconnect();
 }
 
@@ -195,8 +195,7 @@ TEST_F(InstallTest, AServerThatStopsTakingWritesHalfwayIsLeftAsItWas) {
     Workbench& w = start_with_server();
     auto t = dba_in_slot(w, 1);
     stop_writes_at(w, *t, "Creating the user table nuvra_user");
-    w.host.open_w_install("dba1", 1);
-    EXPECT_EQ(w.g.message.StringParm, "failed");
+    EXPECT_EQ(w.host.install_objects("dba1", 1), session::ObjectsResult::failed);
 
     ASSERT_EQ(w.services.message_boxes.size(), 1u);
     EXPECT_NE(w.services.message_boxes[0].text.find("Nothing was changed."), std::string::npos)
@@ -217,8 +216,7 @@ TEST_F(InstallTest, StepsThatCannotBeUndoneAreNamedInsteadOfNothingWasChanged) {
     auto* db = reinterpret_cast<sqlite3*>(t->DBHandle());
     ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
     stop_writes_at(w, *t, "Creating the user table nuvra_user");
-    w.host.open_w_install("dba1", 1);
-    EXPECT_EQ(w.g.message.StringParm, "failed");
+    EXPECT_EQ(w.host.install_objects("dba1", 1), session::ObjectsResult::failed);
 
     ASSERT_EQ(w.services.message_boxes.size(), 1u);
     const std::string& text = w.services.message_boxes[0].text;
@@ -322,8 +320,7 @@ TEST_F(InstallTest, AnObjectNoInstallationMadeStopsItAndStaysAsItWas) {
         plant(dir / "servers" / (server + ".db"), c.sql, c.name, c.owner);
         auto t = dba_on(w, server);
         w.services.message_boxes.clear();
-        w.host.open_w_install("dba1", 1);
-        EXPECT_EQ(w.g.message.StringParm, "failed") << c.message;
+        EXPECT_EQ(w.host.install_objects("dba1", 1), session::ObjectsResult::failed) << c.message;
         ASSERT_EQ(w.services.message_boxes.size(), 1u) << c.message;
         const std::string& text = w.services.message_boxes[0].text;
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
@@ -350,7 +347,7 @@ TEST_F(InstallTest, AnUpgradeStopsAtAVersionTableNoInstallationMade) {
     plant(dir / "servers" / "planted.db", "CREATE TABLE \"nuvra_version_3.1\" (x)",
           "nuvra_version_3.1", "PLAIN");
     auto t = dba_on(w, "planted");
-    EXPECT_LT(w.host.fn_upgrade_server(3, 1), 0);
+    EXPECT_EQ(w.host.upgrade_objects(3, 1), session::ObjectsResult::failed);
     ASSERT_EQ(w.services.message_boxes.size(), 1u);
     EXPECT_NE(w.services.message_boxes[0].text.find(
                   "\"nuvra_version_3.1\" already exists and belongs to PLAIN"),
@@ -378,8 +375,7 @@ TEST_F(InstallTest, TablesOfTheAdministratorOrOfADbaAreKeptWithTheirRegistration
     other->Disconnect();
     for (const char* server : {"by_admin", "by_dba2", "by_dba1", "by_dba1"}) {
         auto t = dba_on(w, server);
-        w.host.open_w_install("dba1", 1);
-        EXPECT_EQ(w.g.message.StringParm, "installed") << server;
+        EXPECT_EQ(w.host.install_objects("dba1", 1), session::ObjectsResult::done) << server;
         EXPECT_TRUE(w.services.message_boxes.empty())
             << server << ": " << w.services.message_boxes.front().text;
         t->Disconnect();

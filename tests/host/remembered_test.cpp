@@ -86,7 +86,7 @@ TEST_F(RememberedTest, TheInstanceSetupAddsChangesAndRemoves) {
     w.ui.edit_result = std::vector<RememberedInstance>{{"Demo", "demo", "SCOTT", "tiger"},
                                                        {"Test", "test", "", ""},
                                                        {"Prod", "@prod", "ops", "s3cret"}};
-    w.host.m_instance_clicked();
+    w.host.open_instance_setup();
     ASSERT_EQ(w.ui.edited_from.size(), 1u);
     EXPECT_EQ(w.ui.saved, true);
     EXPECT_EQ(w.g.g_instance_nbr, 3);
@@ -121,13 +121,13 @@ TEST_F(RememberedTest, TheChosenInstanceStaysChosenAcrossTheSetup) {
     Workbench& w = start();
     w.ui.edit_result = std::vector<RememberedInstance>{
         {"Demo", "demo", "", ""}, {"Test", "test", "", ""}, {"Prod", "@prod", "", ""}};
-    w.host.m_instance_clicked();
+    w.host.open_instance_setup();
     w.g.g_instance_index = 3;
     ASSERT_TRUE(w.host.remove_instance(1));
     EXPECT_EQ(w.g.g_instance_index, 2);
     w.ui.edit_result =
         std::vector<RememberedInstance>{{"Prod", "@prod", "", ""}, {"Test", "test", "", ""}};
-    w.host.m_instance_clicked();
+    w.host.open_instance_setup();
     EXPECT_EQ(w.g.g_instance_index, 1);
     ASSERT_TRUE(w.host.remove_instance(1));
     EXPECT_EQ(w.g.g_instance_index, 0);
@@ -154,7 +154,7 @@ TEST(InstanceProblem, NamesWhatKeepsAnInstanceFromBeingRemembered) {
 TEST_F(RememberedTest, ARefusedSetupSaysSoToTheSetup) {
     Workbench& w = start();
     w.ui.edit_result = std::vector<RememberedInstance>{{"Demo", "demo", "", ""}, {"", "x", "", ""}};
-    w.host.m_instance_clicked();
+    w.host.open_instance_setup();
     EXPECT_EQ(w.ui.saved, false);
     ASSERT_EQ(w.services.message_boxes.size(), 1u);
     EXPECT_EQ(w.services.message_boxes[0].text, "Every instance needs a name.");
@@ -163,7 +163,7 @@ TEST_F(RememberedTest, ARefusedSetupSaysSoToTheSetup) {
 
 TEST_F(RememberedTest, CancelledSetupChangesNothing) {
     Workbench& w = start();
-    w.host.m_instance_clicked();
+    w.host.open_instance_setup();
     EXPECT_EQ(w.g.g_instance_nbr, 1);
     EXPECT_FALSE(w.g.gb_instance_list_changed);
 }

@@ -22,7 +22,7 @@ TEST_F(TwoWorkbenchesTest, EachKeepsWhatTheOtherRemembered) {
     ASSERT_EQ(b.logon(2, "demo", "SCOTT", "tiger", true), 1);
     a.ui.edit_result = from_globals(a.g);
     a.ui.edit_result->push_back({"Test", "test", "", ""});
-    a.host.m_instance_clicked();
+    a.host.open_instance_setup();
     ASSERT_EQ(a.ui.saved, true);
     {
         Workbench look(dir);
@@ -62,7 +62,7 @@ TEST_F(TwoWorkbenchesTest, ASetupEditAndALogonOfTheOtherBothStay) {
     ASSERT_EQ(a.logon(1, "demo", "SCOTT", "tiger", true), 1);
     // B's set-up changes the user of the entry it knows; A's rename stays.
     b.ui.edit_result = std::vector<RememberedInstance>{{"Demo", "demo", "SYSTEM", "manager"}};
-    b.host.m_instance_clicked();
+    b.host.open_instance_setup();
     ASSERT_EQ(b.ui.saved, true);
     Workbench look(dir);
     // The entry B changed was gone: it comes back, in B's order, and the

@@ -14,9 +14,9 @@
 #include "db/transaction.hpp"
 #include "hold_slot.hpp"
 #include "logon/w_logon.hpp"
-#include "runtime/scripted_services.hpp"
+#include "recording_host.hpp"
+#include "scripted_services.hpp"
 #include "session/globals.hpp"
-#include "session/recording_host.hpp"
 #include "temp_dir.hpp"
 
 namespace nuvra::logon::test {
@@ -67,8 +67,8 @@ class LogonFixture : public ::testing::Test {
     nuvra::test::TempDir temp{"logon"};
     std::filesystem::path dir = temp.path();
     session::Globals g;
-    session::RecordingHost host{g};
-    runtime::ScriptedServices services;
+    nuvra::test::RecordingHost host{g};
+    nuvra::test::ScriptedServices services;
     std::unique_ptr<w_logon> window;
     bool server_made = false;
 };

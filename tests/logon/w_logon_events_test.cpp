@@ -165,9 +165,9 @@ TEST_F(EventsTest, EntryFieldsSelectTheirWholeTextOnFocus) {
 TEST_F(EventsTest, HelpOpensTheHelpFileAtItsTopic) {
     window->click(window->cb_1);
     ASSERT_EQ(services.help_calls.size(), 1u);
-    const runtime::HelpCall& call = services.help_calls.front();
+    const nuvra::test::HelpCall& call = services.help_calls.front();
     EXPECT_EQ(call.owner, host.main_handle);
-    EXPECT_EQ(call.file, g.g_directory_name + "Nuvra3.hlp");
+    EXPECT_EQ(call.file, host.help_path);  // where the host says its help file is
     EXPECT_EQ(call.command, 1);
     EXPECT_EQ(call.data, 2105);
     EXPECT_FALSE(window->closed());

@@ -18,10 +18,10 @@ struct Scenario {
     std::optional<std::string> installed;  // number text of the version table
     std::optional<std::string> base;
     bool dba;
-    int answer;                  // to the confirmation box, 0 for none
-    const char* upgrade_choice;  // what w_upgrade leaves in i_option
-    std::optional<std::string> install_result;
-    int upgrade_result;
+    int answer;                                 // to the confirmation box, 0 for none
+    const char* upgrade_choice;                 // what w_upgrade leaves in i_option
+    std::optional<std::string> install_result;  // "failed", or the installation is done
+    int upgrade_result;                         // negative: the upgrade failed
     int result;
     std::vector<std::string> host_calls;
     std::vector<std::string> box_titles;
@@ -167,8 +167,11 @@ TEST_F(FnVersionValidation, Scenarios) {
         connect(s.dba ? "tuner_dba" : "tuner_user", s.dba);
         if (s.answer) services.answer(s.answer);
         host.upgrade_choice = s.upgrade_choice;
-        host.install_result = s.install_result;
-        host.upgrade_result = s.upgrade_result;
+        host.install_result = s.install_result == "failed" ? session::ObjectsResult::failed
+                                                           : session::ObjectsResult::done;
+        host.upgrade_result =
+            s.upgrade_result < 0 ? session::ObjectsResult::failed : session::ObjectsResult::done;
+        g.message.StringParm = "before";
 
         EXPECT_EQ(fn_version_validation(*w), s.result);
         EXPECT_EQ(host.calls, s.host_calls);
@@ -176,9 +179,9 @@ TEST_F(FnVersionValidation, Scenarios) {
         for (const auto& box : services.message_boxes) titles.push_back(box.title);
         EXPECT_EQ(titles, s.box_titles);
         EXPECT_FALSE(services.answers_left());
-        if (s.result == -1) {
-            EXPECT_FALSE(g.message.StringParm.has_value());
-        }
+        // The installation's outcome comes back as its result, not through the
+        // message object.
+        EXPECT_EQ(g.message.StringParm, "before");
         // The global function never disconnects.
         EXPECT_TRUE(g.g_connection_array.get(1).t_sqlca->IsConnected());
     }

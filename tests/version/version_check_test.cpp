@@ -31,8 +31,8 @@ struct Scenario {
     char separator;
     int answer;
     const char* upgrade_choice;
-    const char* install_result;
-    int upgrade_result;
+    const char* install_result;  // "failed", or the installation is done
+    int upgrade_result;          // negative: the upgrade failed
     bool goes_on;
     bool disconnected;
     std::vector<Box> boxes;
@@ -280,8 +280,11 @@ TEST_F(ConnectVersionCheck, Scenarios) {
         services.pointer = HG;  // as the attempt left it
         if (s.answer) services.answer(s.answer);
         host.upgrade_choice = s.upgrade_choice;
-        host.install_result = s.install_result;
-        host.upgrade_result = s.upgrade_result;
+        host.install_result = std::string(s.install_result) == "failed"
+                                  ? session::ObjectsResult::failed
+                                  : session::ObjectsResult::done;
+        host.upgrade_result =
+            s.upgrade_result < 0 ? session::ObjectsResult::failed : session::ObjectsResult::done;
         w->sle_passwd.SetFocus();
 
         EXPECT_EQ(connect::ConnectSequence(*w).check_version(
@@ -312,12 +315,9 @@ TEST_F(ConnectVersionCheck, Scenarios) {
             EXPECT_TRUE(slot.t_sqlca->IsConnected());
             EXPECT_EQ(w->focused(), &w->sle_passwd);
         }
-        const bool failed_install =
-            std::string(s.install_result) == "failed" && host.called("w_install tuner_dba 1");
-        EXPECT_EQ(g.message.StringParm,
-                  failed_install ? std::nullopt
-                                 : std::optional<std::string>(
-                                       host.called("w_install tuner_dba 1") ? "ok" : "before"));
+        // The installation's outcome comes back as its result, not through the
+        // message object.
+        EXPECT_EQ(g.message.StringParm, "before");
     }
 }
 

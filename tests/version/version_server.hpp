@@ -15,8 +15,8 @@
 #include "db/transaction.hpp"
 #include "hold_slot.hpp"
 #include "logon/w_logon.hpp"
-#include "runtime/scripted_services.hpp"
-#include "session/recording_host.hpp"
+#include "recording_host.hpp"
+#include "scripted_services.hpp"
 #include "temp_dir.hpp"
 #include "version/installed_versions.hpp"
 
@@ -27,7 +27,7 @@ class VersionServer : public ::testing::Test {
     void SetUp() override {
         // Fresh records, also when a table of cases runs SetUp again.
         g = session::Globals{};
-        services = runtime::ScriptedServices{};
+        services = nuvra::test::ScriptedServices{};
         host.calls.clear();
         admin_.reset();
         temp_.emplace("version");
@@ -83,8 +83,8 @@ class VersionServer : public ::testing::Test {
     }
 
     session::Globals g;
-    runtime::ScriptedServices services;
-    session::RecordingHost host{g};
+    nuvra::test::ScriptedServices services;
+    nuvra::test::RecordingHost host{g};
     std::unique_ptr<logon::w_logon> w;
 
   private:

@@ -5,66 +5,69 @@
 
 namespace nuvra::ui::headless {
 
-void HeadlessHost::fn_move_to_center(runtime::Window& window) {
+// The printed names are the host's own (fn_move_to_center, w_install, ...):
+// scripts and their readers know them.
+
+void HeadlessHost::centre_window(runtime::Window& window) {
     out_ << "host fn_move_to_center " << one_line(window.title) << '\n';
-    inner_.fn_move_to_center(window);
+    inner_.centre_window(window);
 }
 
-void HeadlessHost::f_set_menu_status(const std::string& status) {
+void HeadlessHost::set_menu_status(const std::string& status) {
     out_ << "menu " << status << '\n';
-    inner_.f_set_menu_status(status);
+    inner_.set_menu_status(status);
 }
 
-void HeadlessHost::w_switch_connection_ue_build_instance_list() {
+void HeadlessHost::rebuild_connection_list() {
     out_ << "host w_switch_connection ue_build_instance_list\n";
-    inner_.w_switch_connection_ue_build_instance_list();
+    inner_.rebuild_connection_list();
 }
 
-void HeadlessHost::w_switch_connection_close() {
+void HeadlessHost::close_connection_list() {
     out_ << "host w_switch_connection close\n";
-    inner_.w_switch_connection_close();
+    inner_.close_connection_list();
 }
 
-void HeadlessHost::m_instance_clicked() {
+void HeadlessHost::open_instance_setup() {
     out_ << "host m_instance_clicked\n";
-    inner_.m_instance_clicked();
+    inner_.open_instance_setup();
 }
 
-void HeadlessHost::open_w_install(const std::string& user_id, int trans_index) {
+session::ObjectsResult HeadlessHost::install_objects(const std::string& user_id, int trans_index) {
     out_ << "host open_w_install " << one_line(user_id) << ' ' << trans_index << '\n';
-    inner_.open_w_install(user_id, trans_index);
+    return inner_.install_objects(user_id, trans_index);
 }
 
-std::string HeadlessHost::open_w_upgrade() {
-    std::string choice = inner_.open_w_upgrade();
+std::string HeadlessHost::choose_upgrade() {
+    std::string choice = inner_.choose_upgrade();
     out_ << "host open_w_upgrade " << one_line(choice) << '\n';
     return choice;
 }
 
-int HeadlessHost::fn_upgrade_server(double installed_version, int trans_index) {
+session::ObjectsResult HeadlessHost::upgrade_objects(double installed_version, int trans_index) {
     out_ << "host fn_upgrade_server " << runtime::String(installed_version) << ' ' << trans_index
          << '\n';
-    return inner_.fn_upgrade_server(installed_version, trans_index);
+    return inner_.upgrade_objects(installed_version, trans_index);
 }
 
-std::string HeadlessHost::fn_scramble(const std::string& text, const std::string& code) {
+std::string HeadlessHost::remember_password(const std::string& password) {
     out_ << "host fn_scramble\n";
-    return inner_.fn_scramble(text, code);
+    return inner_.remember_password(password);
 }
 
-void HeadlessHost::fn_get_preferences(int trans_index) {
+void HeadlessHost::load_preferences(int trans_index) {
     out_ << "host fn_get_preferences " << trans_index << '\n';
-    inner_.fn_get_preferences(trans_index);
+    inner_.load_preferences(trans_index);
 }
 
-std::shared_ptr<session::u_orbil> HeadlessHost::create_u_orbil() {
+std::shared_ptr<session::u_orbil> HeadlessHost::create_advisor() {
     out_ << "host create u_orbil\n";
-    return inner_.create_u_orbil();
+    return inner_.create_advisor();
 }
 
-long HeadlessHost::fn_orbil_startup() {
+long HeadlessHost::start_advisor() {
     out_ << "host fn_orbil_startup\n";
-    return inner_.fn_orbil_startup();
+    return inner_.start_advisor();
 }
 
 }  // namespace nuvra::ui::headless

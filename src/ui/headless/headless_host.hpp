@@ -1,35 +1,39 @@
 #pragma once
-// The host as a scripted run shows it: every host operation the library calls
-// is printed as one line, then carried out by the real host behind it.
+// The host as a scripted run shows it: every operation the library asks of
+// its host is printed as one line, under the host's names for it, then
+// carried out by the real host behind it. Questions (is the connection list
+// open, the main window's handle, where the help file is) are passed on
+// without a line.
 #include <ostream>
 #include <string>
 
-#include "session/host_ops.hpp"
+#include "session/logon_host.hpp"
 
 namespace nuvra::ui::headless {
 
-class HeadlessHost : public session::HostOps {
+class HeadlessHost : public session::LogonHost {
   public:
-    HeadlessHost(session::HostOps& inner, std::ostream& out) : inner_(inner), out_(out) {}
+    HeadlessHost(session::LogonHost& inner, std::ostream& out) : inner_(inner), out_(out) {}
 
-    void fn_move_to_center(runtime::Window& window) override;
-    void f_set_menu_status(const std::string& status) override;
-    long w_main_handle() override { return inner_.w_main_handle(); }
-    bool w_switch_connection_is_valid() override { return inner_.w_switch_connection_is_valid(); }
-    void w_switch_connection_ue_build_instance_list() override;
-    void w_switch_connection_close() override;
-    void m_instance_clicked() override;
-    void open_w_install(const std::string& user_id, int trans_index) override;
-    std::string open_w_upgrade() override;
-    int fn_upgrade_server(double installed_version, int trans_index) override;
+    void centre_window(runtime::Window& window) override;
+    long main_window_handle() override { return inner_.main_window_handle(); }
+    std::string help_file() override { return inner_.help_file(); }
+    void open_instance_setup() override;
+    void set_menu_status(const std::string& status) override;
+    bool connection_list_open() override { return inner_.connection_list_open(); }
+    void rebuild_connection_list() override;
+    void close_connection_list() override;
     // Prints only that it was called: the text is a password.
-    std::string fn_scramble(const std::string& text, const std::string& code) override;
-    void fn_get_preferences(int trans_index) override;
-    std::shared_ptr<session::u_orbil> create_u_orbil() override;
-    long fn_orbil_startup() override;
+    std::string remember_password(const std::string& password) override;
+    void load_preferences(int trans_index) override;
+    session::ObjectsResult install_objects(const std::string& user_id, int trans_index) override;
+    std::string choose_upgrade() override;
+    session::ObjectsResult upgrade_objects(double installed_version, int trans_index) override;
+    std::shared_ptr<session::u_orbil> create_advisor() override;
+    long start_advisor() override;
 
   private:
-    session::HostOps& inner_;
+    session::LogonHost& inner_;
     std::ostream& out_;
 };
 

@@ -26,8 +26,8 @@ const char* on_off(bool value) { return value ? "on" : "off"; }
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(session::Globals& g, session::HostOps& host, HeadlessServices& services,
-                           std::ostream& out)
+ScriptRunner::ScriptRunner(session::Globals& g, session::LogonHost& host,
+                           HeadlessServices& services, std::ostream& out)
     : g_(g), host_(host), services_(services), out_(out) {}
 
 ScriptRunner::~ScriptRunner() = default;

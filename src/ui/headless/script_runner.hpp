@@ -11,14 +11,14 @@
 #include "host/workbench_host.hpp"
 #include "logon/w_logon.hpp"
 #include "session/globals.hpp"
-#include "session/host_ops.hpp"
+#include "session/logon_host.hpp"
 #include "ui/headless/headless_services.hpp"
 
 namespace nuvra::ui::headless {
 
 class ScriptRunner {
   public:
-    ScriptRunner(session::Globals& g, session::HostOps& host, HeadlessServices& services,
+    ScriptRunner(session::Globals& g, session::LogonHost& host, HeadlessServices& services,
                  std::ostream& out);
     ~ScriptRunner();
 
@@ -53,7 +53,7 @@ class ScriptRunner {
     void aliases();
 
     session::Globals& g_;
-    session::HostOps& host_;
+    session::LogonHost& host_;
     HeadlessServices& services_;
     std::ostream& out_;
     std::unique_ptr<logon::w_logon> window_;

@@ -64,7 +64,7 @@ void ConnectionListWindow::update_buttons() {
 }
 
 void ConnectionListWindow::reject() {
-    services_.run_event([this] { host_.w_switch_connection_close(); });
+    services_.run_event([this] { host_.close_connection_list(); });
     QDialog::reject();
 }
 

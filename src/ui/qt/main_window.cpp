@@ -57,7 +57,7 @@ void MainWindow::build_menus() {
     connect_ = file->addAction(tr("&Connect..."), this, [this] { connect_dialog(); });
     connect_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     instances_ = file->addAction(tr("&Instances..."), this, [this] {
-        services_.run_event([this] { host_.m_instance_clicked(); });
+        services_.run_event([this] { host_.open_instance_setup(); });
     });
     disconnect_ = file->addAction(tr("&Disconnect"), this, [this] {
         services_.run_event([this] { host_.disconnect_current(); });
@@ -79,8 +79,7 @@ void MainWindow::build_menus() {
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help_contents_ = help->addAction(tr("&Contents"), this, [this] {
         services_.run_event([this] {
-            services_.ShowHelp(host_.w_main_handle(), g_.g_directory_name + "Nuvra3.hlp",
-                               kHelpContents, 0);
+            services_.ShowHelp(host_.main_window_handle(), host_.help_file(), kHelpContents, 0);
         });
     });
     help_contents_->setShortcut(QKeySequence::HelpContents);
@@ -117,8 +116,7 @@ QString MainWindow::about_text() const {
               "Licensed under the Apache License, Version 2.0.\n\n"
               "INI file: %5\nLocal servers: %6\nHelp file: %7")
         .arg(text(g_.g_product_name), text(g_.gs_product_status), version,
-             text(g_.gs_product_release), text(g_.ini_path()), servers,
-             text(g_.help_file.empty() ? g_.g_directory_name + "Nuvra3.hlp" : g_.help_file));
+             text(g_.gs_product_release), text(g_.ini_path()), servers, text(host_.help_file()));
 }
 
 void MainWindow::not_in_this_build(const QString& what) {

@@ -101,8 +101,7 @@ void QtHostUi::show_help_topic(const std::string& title, const std::string& text
     // Every topic of the file, so that a topic's mention of another links to it.
     std::vector<HelpLink> topics;
     if (host_)
-        for (const host::HelpIndexEntry& entry :
-             host::help_index(host_->help_file(host::kHelpFileName)))
+        for (const host::HelpIndexEntry& entry : host::help_index(host_->help_file()))
             topics.push_back({entry.context, QString::fromStdString(entry.title)});
     help_->show_topic(QString::fromStdString(title), QString::fromStdString(text), topics);
     help_->show();

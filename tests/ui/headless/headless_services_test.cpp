@@ -4,8 +4,8 @@
 
 #include <sstream>
 
+#include "recording_host.hpp"
 #include "session/globals.hpp"
-#include "session/recording_host.hpp"
 #include "ui/headless/headless_host.hpp"
 
 namespace nuvra::ui::headless::test {
@@ -46,15 +46,14 @@ TEST(HeadlessServices, PostedEventsWaitForTheRunner) {
 
 TEST(HeadlessHost, PrintsEachOperationButNeverThePassword) {
     session::Globals g;
-    session::RecordingHost inner(g);
+    nuvra::test::RecordingHost inner(g);
     inner.upgrade_choice = "UPGRADE";
-    inner.install_result = "failed";
+    inner.install_result = session::ObjectsResult::failed;
     std::ostringstream out;
     HeadlessHost host(inner, out);
-    host.fn_scramble("s3cret!", "VKMP");
-    EXPECT_EQ(host.open_w_upgrade(), "UPGRADE");
-    host.open_w_install("SCOTT", 1);
-    EXPECT_EQ(g.message.StringParm, "failed");
+    host.remember_password("s3cret!");
+    EXPECT_EQ(host.choose_upgrade(), "UPGRADE");
+    EXPECT_EQ(host.install_objects("SCOTT", 1), session::ObjectsResult::failed);
     EXPECT_EQ(out.str(),
               "host fn_scramble\nhost open_w_upgrade UPGRADE\nhost open_w_install SCOTT 1\n");
     EXPECT_EQ(inner.calls,

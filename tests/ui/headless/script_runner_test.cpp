@@ -96,8 +96,8 @@ TEST_F(HeadlessFixture, HelpAndFocusLeaveTheWindowOpen) {
 TEST_F(HeadlessFixture, ChosenUpgradeOptionReachesTheHost) {
     run("choose INSTALL\nchoose \"\"\n");
     EXPECT_EQ(status, 0) << err.str();
-    EXPECT_EQ(host.open_w_upgrade(), "INSTALL");
-    EXPECT_EQ(host.open_w_upgrade(), "");
+    EXPECT_EQ(host.choose_upgrade(), "INSTALL");
+    EXPECT_EQ(host.choose_upgrade(), "");
 }
 
 TEST_F(HeadlessFixture, OpenWithParametersFillsFromThem) {

@@ -44,13 +44,13 @@ TEST_F(ScreenshotTest, MenusFollowTheHostState) {
     MainWindow main(g, host, services, ui);
     EXPECT_FALSE(main.disconnect_action()->isEnabled());
     EXPECT_FALSE(main.batch_install_action()->isVisible());
-    for (const char* status : {"connected", "showbatch"}) host.f_set_menu_status(status);
+    for (const char* status : {"connected", "showbatch"}) host.set_menu_status(status);
     EXPECT_TRUE(main.disconnect_action()->isEnabled());
     EXPECT_TRUE(main.batch_install_action()->isVisible());
     EXPECT_TRUE(main.batch_reports_action()->isVisible());
-    host.f_set_menu_status("hidebatch");
+    host.set_menu_status("hidebatch");
     EXPECT_FALSE(main.batch_install_action()->isVisible());
-    host.f_set_menu_status("disconnected");
+    host.set_menu_status("disconnected");
     EXPECT_FALSE(main.disconnect_action()->isEnabled());
 }
 

@@ -1,9 +1,9 @@
-#include "runtime/scripted_services.hpp"
+#include "scripted_services.hpp"
 
-namespace nuvra::runtime {
+namespace nuvra::test {
 
-int ScriptedServices::MessageBox(const std::string& title, const std::string& text, Icon icon,
-                                 Buttons buttons, int default_button) {
+int ScriptedServices::MessageBox(const std::string& title, const std::string& text,
+                                 runtime::Icon icon, runtime::Buttons buttons, int default_button) {
     int button = default_button;
     if (!answers_.empty()) {
         button = answers_.front();
@@ -13,7 +13,7 @@ int ScriptedServices::MessageBox(const std::string& title, const std::string& te
     return button;
 }
 
-void ScriptedServices::OpenResponse(Window& window) {
+void ScriptedServices::OpenResponse(runtime::Window& window) {
     response_windows.push_back(window.title);
     while (!window.closed() && !responses_.empty()) {
         auto action = std::move(responses_.front());
@@ -23,11 +23,11 @@ void ScriptedServices::OpenResponse(Window& window) {
     if (!window.closed()) window.press_cancel_button();
 }
 
-Pointer ScriptedServices::SetPointer(Pointer next) {
-    const Pointer previous = pointer;
+runtime::Pointer ScriptedServices::SetPointer(runtime::Pointer next) {
+    const runtime::Pointer previous = pointer;
     pointer = next;
     pointer_history.push_back(next);
     return previous;
 }
 
-}  // namespace nuvra::runtime
+}  // namespace nuvra::test

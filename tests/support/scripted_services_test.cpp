@@ -1,11 +1,19 @@
-#include "runtime/scripted_services.hpp"
+#include "scripted_services.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace nuvra::runtime {
+namespace nuvra::test {
+namespace {
+
+using runtime::Buttons;
+using runtime::Icon;
+using runtime::Pointer;
+
+}  // namespace
+
 namespace {
 
 TEST(ScriptedServices, MessageBoxesTakeScriptedAnswersThenTheirDefault) {
@@ -61,4 +69,4 @@ TEST(ScriptedServices, RecordsHelpAndMicroHelp) {
 }
 
 }  // namespace
-}  // namespace nuvra::runtime
+}  // namespace nuvra::test

@@ -1,26 +1,26 @@
-#include "session/recording_host.hpp"
+#include "recording_host.hpp"
 
 #include <gtest/gtest.h>
 
 #include "runtime/window.hpp"
 
-namespace nuvra::session {
+namespace nuvra::test {
 namespace {
 
 class RecordingHostTest : public ::testing::Test {
   protected:
-    Globals g;
+    session::Globals g;
     RecordingHost host{g};
 };
 
 TEST_F(RecordingHostTest, RecordsCallsInOrderWithTheirArguments) {
     runtime::Window window;
-    host.fn_move_to_center(window);
-    host.f_set_menu_status("connected");
-    host.m_instance_clicked();
-    host.fn_upgrade_server(3.1, 2);
-    host.fn_get_preferences(2);
-    host.fn_orbil_startup();
+    host.centre_window(window);
+    host.set_menu_status("connected");
+    host.open_instance_setup();
+    host.upgrade_objects(3.1, 2);
+    host.load_preferences(2);
+    host.start_advisor();
     const std::vector<std::string> expected = {
         "fn_move_to_center",       "f_set_menu_status connected", "m_instance.clicked",
         "fn_upgrade_server 3.1 2", "fn_get_preferences 2",        "fn_orbil_startup",
@@ -29,18 +29,16 @@ TEST_F(RecordingHostTest, RecordsCallsInOrderWithTheirArguments) {
     EXPECT_EQ(host.menu_status, "connected");
 }
 
-TEST_F(RecordingHostTest, InstallLeavesTheSetResultInTheMessageObject) {
-    host.install_result = "failed";
-    host.open_w_install("scott", 2);
-    EXPECT_EQ(g.message.StringParm, "failed");
-    host.install_result = std::nullopt;
-    host.open_w_install("scott", 2);
-    EXPECT_FALSE(g.message.StringParm.has_value());
+TEST_F(RecordingHostTest, InstallAnswersTheSetResult) {
+    host.install_result = session::ObjectsResult::failed;
+    EXPECT_EQ(host.install_objects("scott", 2), session::ObjectsResult::failed);
+    host.install_result = session::ObjectsResult::done;
+    EXPECT_EQ(host.install_objects("scott", 2), session::ObjectsResult::done);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"w_install scott 2", "w_install scott 2"}));
 }
 
 TEST_F(RecordingHostTest, ScrambleRecordsTheCodeButNeverThePassword) {
-    const std::string scrambled = host.fn_scramble("tiger", "VKMP");
+    const std::string scrambled = host.remember_password("tiger");
     EXPECT_EQ(scrambled, "S:regit");
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0], "fn_scramble VKMP");
@@ -49,15 +47,15 @@ TEST_F(RecordingHostTest, ScrambleRecordsTheCodeButNeverThePassword) {
 
 TEST_F(RecordingHostTest, SwitchConnectionClosesAndPreferencesReachTheGlobals) {
     host.switch_connection_open = true;
-    EXPECT_TRUE(host.w_switch_connection_is_valid());
-    host.w_switch_connection_close();
-    EXPECT_FALSE(host.w_switch_connection_is_valid());
+    EXPECT_TRUE(host.connection_list_open());
+    host.close_connection_list();
+    EXPECT_FALSE(host.connection_list_open());
 
-    host.preferences = [](Globals& globals, int slot) {
+    host.preferences = [](session::Globals& globals, int slot) {
         globals.g_connection_array.at(slot).b_batch_install_enabled = true;
     };
     ASSERT_EQ(g.g_connection_array.claim(0, nullptr), 1);
-    host.fn_get_preferences(1);
+    host.load_preferences(1);
     EXPECT_EQ(g.g_connection_array.get(1).b_batch_install_enabled, true);
 }
 
@@ -76,7 +74,7 @@ TEST_F(RecordingHostTest, OrbilAnswersTooSmallBuffersWithTheNeededLength) {
     };
     for (const auto& c : cases) {
         host.orbil.first_reply_length = c.first_reply_length;
-        auto orbil = host.create_u_orbil();
+        auto orbil = host.create_advisor();
         long length = c.initial_length;
         std::string buffer;
         for (long expected : c.replies) {
@@ -90,13 +88,13 @@ TEST_F(RecordingHostTest, OrbilAnswersTooSmallBuffersWithTheNeededLength) {
 
 TEST_F(RecordingHostTest, UpgradeAnswersTheSetChoiceAndResult) {
     host.upgrade_choice = "UPGRADE";
-    host.upgrade_result = -1;
-    EXPECT_EQ(host.open_w_upgrade(), "UPGRADE");
-    EXPECT_EQ(host.fn_upgrade_server(2.5, 1), -1);
+    host.upgrade_result = session::ObjectsResult::failed;
+    EXPECT_EQ(host.choose_upgrade(), "UPGRADE");
+    EXPECT_EQ(host.upgrade_objects(2.5, 1), session::ObjectsResult::failed);
     EXPECT_TRUE(host.called("w_upgrade"));
     EXPECT_TRUE(host.called("fn_upgrade_server 2.5 1"));
-    EXPECT_EQ(host.w_main_handle(), host.main_handle);
+    EXPECT_EQ(host.main_window_handle(), host.main_handle);
 }
 
 }  // namespace
-}  // namespace nuvra::session
+}  // namespace nuvra::test
