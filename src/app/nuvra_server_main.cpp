@@ -182,21 +182,21 @@ int run_command(const Call& call) {
 int run(const std::vector<std::string>& args) {
     const auto request = nuvra::app::parse_server_command_line(args);
     if (!request) return usage_error(request.error());
-    const fs::path servers = nuvra::runtime::user_directories().servers;
+    const auto servers = [] { return nuvra::runtime::user_directories().servers; };
     switch (request->action) {
         case ServerRequest::Action::help:
-            std::cout << nuvra::app::server_usage(servers);
+            std::cout << nuvra::app::server_usage(servers());
             return kDone;
         case ServerRequest::Action::version:
             std::cout << "nuvra-server " << nuvra::kVersion << '\n';
             return kDone;
         case ServerRequest::Action::none:
-            std::cerr << nuvra::app::server_usage(servers);
+            std::cerr << nuvra::app::server_usage(servers());
             return kUsage;
         case ServerRequest::Action::run:
             break;
     }
-    return run_command({request->dir.value_or(servers), *request});
+    return run_command({request->dir ? *request->dir : servers(), *request});
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ constexpr ServerOption kOptions[] = {
              return "unknown strength " + name;
          return std::nullopt;
      }},
-    {"--osuser", "PATTERN", 0, false, "the operating-system users the registration is for",
+    {"--osuser", "PATTERN", 0, false,
+     "the operating-system users the registration is for (default: all)",
      [](ServerRequest& r, const Values& v) -> Problem {
          r.osuser = v.back();
          return std::nullopt;
@@ -239,12 +240,9 @@ std::string server_usage(const std::filesystem::path& default_dir) {
         if (!row.help.empty()) out << "      " << row.help << '\n';
     }
     out << "\nOptions:\n";
-    std::size_t width = 0;
-    for (const ServerOption& option : kOptions) width = std::max(width, shown(option).size());
     for (const ServerOption& option : kOptions) {
-        const std::string name = shown(option);
-        out << "  " << (option.short_name ? std::string{'-', option.short_name, ','} : "   ") << ' '
-            << name << std::string(width - name.size() + 2, ' ') << option.help << '\n';
+        out << "  " << (option.short_name ? std::string{'-', option.short_name, ',', ' '} : "")
+            << shown(option) << "\n      " << option.help << '\n';
     }
     out << "\nAn option's value may follow it or be joined to it: --dir DIR or --dir=DIR.\n\n"
            "Exit status: 0 done, 1 failed, 2 wrong command line.\n";

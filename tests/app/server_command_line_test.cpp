@@ -132,10 +132,11 @@ TEST(ServerCommandLine, UsageShowsEveryOptionAndCommandOfTheTables) {
     for (const ServerOption& option : server_options()) {
         std::string line = std::string(option.name);
         if (!option.argument.empty()) line += " " + std::string(option.argument);
-        EXPECT_NE(usage.find(line + "  "), std::string::npos) << line;
-        EXPECT_NE(usage.find(option.help), std::string::npos) << option.name;
+        EXPECT_NE(usage.find(line + "\n      " + std::string(option.help) + "\n"),
+                  std::string::npos)
+            << line;
     }
-    EXPECT_NE(usage.find("  -h, --help "), std::string::npos);
+    EXPECT_NE(usage.find("\n  -h, --help\n"), std::string::npos);
     for (const ServerCommandRow& row : server_commands())
         EXPECT_NE(usage.find("\n  " + server_synopsis(row) + "\n"), std::string::npos) << row.name;
     EXPECT_EQ(

@@ -97,7 +97,7 @@ TEST_F(InstallTest, NoChoiceInTheUpgradeWindowRefusesTheLogon) {
     EXPECT_EQ(look.synonym("NUVRA_VERSION"), "nuvra_version_3");
 }
 
-TEST_F(InstallTest, AFailedUpgradeIsNegativeAndPutsEverythingBack) {
+TEST_F(InstallTest, AFailedUpgradeReportsFailureAndPutsEverythingBack) {
     Workbench& w = start_with_server("3");
     auto t = nuvra::test::connect_as(*w.g.db_interfaces, "fresh", "plain", "pw");
     for (int taken = 0; taken < 2; ++taken)
