@@ -63,7 +63,7 @@ std::string WorkbenchHost::fn_scramble(const std::string& text, const std::strin
     // The logon being remembered is the chosen instance's, its user ID set.
     (void)code;
     const int n = g_.g_instance_index;
-    auto scrambled = remembered_passwords(g_)->make(text, g_.g_instance.get(n), g_.g_user.get(n));
+    auto scrambled = remembered_passwords(g_)->make(text, g_.g_instance().get(n), g_.g_user().get(n));
     if (scrambled) return *scrambled;
     // The library stores what it is given; the person must know it is nothing.
     services_.MessageBox(g_.g_product_name + " Save Password",
