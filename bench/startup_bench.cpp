@@ -88,7 +88,7 @@ bool start_and_maybe_log_on(bool log_on, long instances) {
     session::Globals g;
     host::StartupOptions options;
     options.keyring.on = false;  // the file's passwords, never the keyring of whoever runs it
-    if (!host::startup(g, directory(), options) || g.g_instance_nbr != instances) return false;
+    if (!host::startup(g, directory(), options) || g.g_instance_nbr() != instances) return false;
     nuvra::test::ScriptedServices services;
     QuietUi ui;
     host::WorkbenchHost host(g, services, ui);

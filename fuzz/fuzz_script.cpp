@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     options.keyring.on = false;  // never the keyring of whoever runs it
     const auto report = nuvra::host::startup(started, dir, options);
     if (!report || !report->demo_created) fail("no demo server");
-    started.g_user.set(1, "SCOTT");
-    started.g_passwrd.set(1, std::string(kSecret));
+    started.remembered.remember(1, "SCOTT", std::string(kSecret));
     return 0;
 }
 

@@ -40,12 +40,12 @@ std::string remember_user(logon::w_logon& w) {
     const std::string& name = w.ddlb_instance.text();
     // Only under the entry the list shows: when the remembered instance was not
     // found, n names some other instance whose logon must stay as it is.
-    if (n < 1 || n > g.g_instance_nbr || w.ddlb_instance.selected_index() != n ||
-        g.g_instance.get(n) != name)
+    if (n < 1 || n > g.g_instance_nbr() || w.ddlb_instance.selected_index() != n ||
+        g.g_instance().get(n) != name)
         return !save          ? ""
                : name.empty() ? "no remembered instance is chosen"
                               : name + " is not a remembered instance";
-    const std::string connect = g.g_connect.get(n);
+    const std::string connect = g.g_connect().get(n);
     // A typed connect string leads elsewhere: this logon is not the instance's.
     if (!session::same_connect(connect, w.sle_server.text()))
         return save ? "the connect string differs from " + name + "'s" : "";
@@ -59,20 +59,17 @@ std::string remember_user(logon::w_logon& w) {
     // The same password is kept as stored (a logon that changes nothing writes
     // nothing), unless the host would now keep it elsewhere or has it no more.
     const auto& keeper = g.password_keeper;
-    const bool unchanged = !password.empty() && g.g_user.get(n) == user &&
-                           g.g_passwrd.get(n) == password && !g.g_passwrd.stored(n).empty() &&
-                           (!keeper || keeper->keeps(g.g_passwrd.stored(n)));
+    const bool unchanged = !password.empty() && g.g_user().get(n) == user &&
+                           g.g_passwrd().get(n) == password && !g.g_passwrd().stored(n).empty() &&
+                           (!keeper || keeper->keeps(g.g_passwrd().stored(n)));
+    std::string scrambled = unchanged ? g.g_passwrd().stored(n) : std::string();
     // Set first: the host names what it stores by instance and user.
-    g.g_user.set(n, user);
-    std::string scrambled;
-    if (!save)
-        scrambled = "";
-    else if (unchanged)
-        scrambled = g.g_passwrd.stored(n);
-    else
+    g.remembered.remember(n, user, password, scrambled);
+    if (save && !unchanged) {
         scrambled = w.env.host.remember_password(password);
+        g.remembered.remember(n, user, password, scrambled);
+    }
     const bool made = save && !unchanged && !scrambled.empty();
-    g.g_passwrd.set(n, password, scrambled);
 
     bool found = true;
     // User ID and password go into the file in one write.
@@ -94,7 +91,7 @@ std::string remember_user(logon::w_logon& w) {
         session::drop_unreferenced(*keeper, written,
                                    made ? std::vector{scrambled} : std::vector<std::string>{});
         // A stored form that did not reach the file is not kept in memory either.
-        if (made && !(found && written.written())) g.g_passwrd.set(n, password);
+        if (made && !(found && written.written())) g.remembered.remember(n, user, password);
     }
     if (!save) return "";
     if (!found) return name + " is no longer in the remembered list";

@@ -55,33 +55,11 @@ class Passwords {
     std::vector<std::string> made_;
 };
 
-// The host globals now hold count remembered instances.
-void settle_count(session::Globals& g, long count) {
-    g.g_instance_nbr = static_cast<int>(count);
-    if (g.g_instance_index > g.g_instance_nbr) g.g_instance_index = 0;
-}
-
-// The globals from the list as stored, each password opened when first read,
-// as the file held it now.
+// The globals from the list as stored, as the file held it now: each
+// password opened when first read, in the keyring or under the key file.
 void load_stored(session::Globals& g, std::vector<StoredInstance> list) {
-    const long count = static_cast<long>(list.size());
-    std::vector<std::string> names, connects, users, passwords;
-    names.reserve(list.size());
-    connects.reserve(list.size());
-    users.reserve(list.size());
-    passwords.reserve(list.size());
-    for (auto& s : list) {
-        names.push_back(std::move(s.name));
-        connects.push_back(std::move(s.connect));
-        users.push_back(std::move(s.user));
-        passwords.push_back(std::move(s.password));
-    }
-    g.g_instance = runtime::Array<std::string>(std::move(names));
-    g.g_connect = runtime::Array<std::string>(std::move(connects));
-    g.g_user = runtime::Array<std::string>(std::move(users));
-    // Each opened when first read: in the keyring, or under the key file.
-    g.g_passwrd = session::PasswordArray::kept_by(remembered_passwords(g), std::move(passwords));
-    settle_count(g, count);
+    g.remembered.load(std::move(list), remembered_passwords(g));
+    if (g.g_instance_index > g.g_instance_nbr()) g.g_instance_index = 0;
 }
 
 RememberedWrite result_of(const session::Globals& g, const session::ListWrite& write,
@@ -256,11 +234,7 @@ RememberedWrite merge_remembered_instances(session::Globals& g,
 }
 
 std::vector<RememberedInstance> from_globals(const session::Globals& g) {
-    std::vector<RememberedInstance> list;
-    for (long i = 1; i <= g.g_instance_nbr; ++i)
-        list.push_back(
-            {g.g_instance.get(i), g.g_connect.get(i), g.g_user.get(i), g.g_passwrd.get(i)});
-    return list;
+    return g.remembered.entries();
 }
 
 }  // namespace nuvra::host

@@ -42,7 +42,7 @@ struct LoadedInstances {
     bool passwords = false;  // whether any password is remembered
 };
 // Reads every remembered instance into the host globals (g_instance,
-// g_connect, g_user, g_passwrd, g_instance_nbr), each password left encrypted
+// g_connect, g_user, g_passwrd, g_instance_nbr()), each password left encrypted
 // until it is read.
 LoadedInstances load_remembered_instances(session::Globals& g);
 // The remembered instances the host globals hold.

@@ -60,7 +60,7 @@ std::string WorkbenchHost::remember_password(const std::string& password) {
     // The logon being remembered is the chosen instance's, its user ID set.
     const int n = g_.g_instance_index;
     auto scrambled =
-        remembered_passwords(g_)->make(password, g_.g_instance.get(n), g_.g_user.get(n));
+        remembered_passwords(g_)->make(password, g_.g_instance().get(n), g_.g_user().get(n));
     if (scrambled) return *scrambled;
     // The library stores what it is given; the person must know it is nothing.
     services_.MessageBox(g_.g_product_name + " Save Password",

@@ -50,8 +50,8 @@ bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& base,
         }
     }
     // The instance chosen last stays chosen wherever the edit moved it.
-    const std::string chosen = g_.g_instance.get(g_.g_instance_index);
-    const std::string chosen_connect = g_.g_connect.get(g_.g_instance_index);
+    const std::string chosen = g_.g_instance().get(g_.g_instance_index);
+    const std::string chosen_connect = g_.g_connect().get(g_.g_instance_index);
     const RememberedWrite written = merge_remembered_instances(g_, base, list);
     if (!written.written) {
         services_.MessageBox(
@@ -66,9 +66,9 @@ bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& base,
     g_.gb_instance_list_changed = true;
     g_.g_instance_index = 0;
     for (int pass = 0; pass < 2 && !chosen.empty() && g_.g_instance_index == 0; ++pass) {
-        for (int i = 1; i <= g_.g_instance_nbr; ++i) {
-            if (g_.g_instance.get(i) == chosen &&
-                (pass == 1 || g_.g_connect.get(i) == chosen_connect)) {
+        for (int i = 1; i <= g_.g_instance_nbr(); ++i) {
+            if (g_.g_instance().get(i) == chosen &&
+                (pass == 1 || g_.g_connect().get(i) == chosen_connect)) {
                 g_.g_instance_index = i;
                 break;
             }

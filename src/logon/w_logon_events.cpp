@@ -7,12 +7,12 @@ namespace nuvra::logon {
 void w_logon::ddlb_instance_selectionchanged(int /*index*/) {
     session::Globals& g = env.g;
     const int index1 = find_instance(ddlb_instance, ddlb_instance.text());
-    if (index1 < 1 || index1 > g.g_connect.UpperBound()) return;
+    if (index1 < 1 || index1 > g.g_connect().UpperBound()) return;
 
-    sle_server.set_text(g.g_connect.get(index1));
-    if (g.g_user.UpperBound() >= index1) {
-        if (!g.g_user.get(index1).empty()) sle_usrid.set_text(g.g_user.get(index1));
-        if (!g.g_passwrd.get(index1).empty()) sle_passwd.set_text(g.g_passwrd.get(index1));
+    sle_server.set_text(g.g_connect().get(index1));
+    if (g.g_user().UpperBound() >= index1) {
+        if (!g.g_user().get(index1).empty()) sle_usrid.set_text(g.g_user().get(index1));
+        if (!g.g_passwrd().get(index1).empty()) sle_passwd.set_text(g.g_passwrd().get(index1));
     }
     g.g_instance_index = index1;
 }

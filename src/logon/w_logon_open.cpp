@@ -48,11 +48,11 @@ void w_logon::open() {
         runtime::SetProfileString(ini, "Logon", "ServerString", "");
     }
 
-    if (g.g_instance_nbr >= 1) {
+    if (g.g_instance_nbr() >= 1) {
         ddlb_instance.ReserveItems(ddlb_instance.items().size() +
-                                   static_cast<std::size_t>(g.g_instance_nbr));
-        for (int index = 1; index <= g.g_instance_nbr; ++index)
-            ddlb_instance.AddItem(g.g_instance.get(index));
+                                   static_cast<std::size_t>(g.g_instance_nbr()));
+        for (int index = 1; index <= g.g_instance_nbr(); ++index)
+            ddlb_instance.AddItem(g.g_instance().get(index));
 
         if (last_instance != "None") {
             const int li_index = g.g_instance_index != 0
@@ -60,14 +60,12 @@ void w_logon::open() {
                                      : find_instance(ddlb_instance, last_instance);
             if (li_index >= 1) {
                 ddlb_instance.SelectItem(li_index);
-                sle_server.set_text(g.g_connect.get(li_index));
-                if (g.g_user.UpperBound() < li_index) {
-                    g.g_user.set(li_index, "");
-                    g.g_passwrd.set(li_index, "");
-                } else if (!g.g_user.get(li_index).empty()) {
+                sle_server.set_text(g.g_connect().get(li_index));
+                // Every remembered instance has its user and password, if only "".
+                if (!g.g_user().get(li_index).empty()) {
                     cbx_1.set_checked(true);
-                    sle_usrid.set_text(g.g_user.get(li_index));
-                    sle_passwd.set_text(g.g_passwrd.get(li_index));
+                    sle_usrid.set_text(g.g_user().get(li_index));
+                    sle_passwd.set_text(g.g_passwrd().get(li_index));
                 }
                 g.g_instance_index = li_index;
             } else {

@@ -2,6 +2,8 @@
 // The platform's unbounded array: indexed from 1, a read past the end gives an
 // empty value, a write past the end extends the array.
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace nuvra::runtime {
@@ -23,8 +25,10 @@ class Array {
         return items_[static_cast<std::size_t>(index - 1)];
     }
 
-    // Writing: extends the array with empty values up to index. Index must be >= 1.
+    // Writing: extends the array with empty values up to index. There is no
+    // element before the first: index < 1 throws std::out_of_range.
     T& at(long index) {
+        if (index < 1) throw std::out_of_range("array index " + std::to_string(index));
         if (index > UpperBound()) items_.resize(static_cast<std::size_t>(index));
         return items_[static_cast<std::size_t>(index - 1)];
     }

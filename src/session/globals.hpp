@@ -9,7 +9,7 @@
 #include "runtime/array.hpp"
 #include "runtime/message.hpp"
 #include "session/connection_slots.hpp"
-#include "session/password_array.hpp"
+#include "session/instance_list.hpp"
 #include "session/password_keeper.hpp"
 #include "session/u_orbil.hpp"
 
@@ -33,12 +33,15 @@ struct Globals {
     std::string gs_product_release;
     std::string gs_product_status;
 
-    int g_instance_nbr = 0;
-    runtime::Array<std::string> g_instance;
-    int g_instance_index = 0;
-    runtime::Array<std::string> g_connect;
-    runtime::Array<std::string> g_user;
-    PasswordArray g_passwrd;
+    // The remembered instances, written only through its operations; the
+    // Connect dialog's code reads them as the host's arrays.
+    InstanceList remembered;
+    int g_instance_nbr() const { return static_cast<int>(remembered.count()); }
+    const runtime::Array<std::string>& g_instance() const { return remembered.names(); }
+    const runtime::Array<std::string>& g_connect() const { return remembered.connects(); }
+    const runtime::Array<std::string>& g_user() const { return remembered.users(); }
+    const PasswordArray& g_passwrd() const { return remembered.passwords(); }
+    int g_instance_index = 0;  // the instance chosen last, 0 for none
     // Where the host keeps the passwords g_passwrd's stored forms refer to;
     // null: each stored form is kept as it is.
     std::shared_ptr<PasswordKeeper> password_keeper;

@@ -1,5 +1,7 @@
 #include "session/password_array.hpp"
 
+#include <stdexcept>
+
 #include "session/password_keeper.hpp"
 
 namespace nuvra::session {
@@ -45,6 +47,7 @@ const std::string& PasswordArray::stored(long index) const {
 }
 
 void PasswordArray::set(long index, std::string password, std::string stored_form) {
+    if (index < 1) throw std::out_of_range("password index " + std::to_string(index));
     const auto i = static_cast<std::size_t>(index - 1);
     if (i >= texts_.size()) {
         texts_.resize(i + 1);

@@ -36,8 +36,8 @@ class PasswordArray {
     // The password at index as the INI file stores it; "" when that is not
     // known (a password typed and not stored, or none).
     const std::string& stored(long index) const;
-    // Writing past the end extends the array with empty passwords. Index must
-    // be >= 1. The stored form is what the INI file now holds for it, if known.
+    // Writing past the end extends the array with empty passwords; index < 1
+    // throws std::out_of_range. The stored form is what the INI file now holds for it, if known.
     void set(long index, std::string password, std::string stored_form = {});
 
   private:

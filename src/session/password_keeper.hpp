@@ -1,6 +1,6 @@
 #pragma once
 // Where the host keeps the remembered passwords the INI file refers to. The
-// file holds each password in a stored form the host makes (fn_scramble): the
+// file holds each password in a stored form the host makes (remember_password): the
 // password itself encrypted, or a reference to a place outside the file (the
 // desktop keyring). The library never looks inside a stored form; it asks
 // the keeper.

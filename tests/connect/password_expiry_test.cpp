@@ -20,9 +20,7 @@ class PasswordExpiryTest : public ConnectFixture {
     // Chooses remembered instance 1 ("ORCL", listed in the INI file as the
     // host lists it) and asks to remember the logon.
     void remember_instance() {
-        g.g_instance_nbr = 1;
-        g.g_instance.set(1, "ORCL");
-        g.g_connect.set(1, "orcl");
+        g.remembered = {{"ORCL", "orcl", "", ""}};
         ASSERT_EQ(runtime::SetProfileStrings(g.ini_path(),
                                              {{"Remembered Instances", "count", "1"},
                                               {"Remembered Instances", "name_1", "ORCL"},
@@ -47,7 +45,7 @@ TEST_F(PasswordExpiryTest, AnExpiredPasswordIsChangedAndTheLogonGoesOnWithTheNew
     ASSERT_TRUE(w.closed());
     EXPECT_EQ(w.result(), 1.0);
     EXPECT_EQ(w.sle_passwd.text(), "n3w-secret");
-    EXPECT_EQ(g.g_passwrd.get(1), "n3w-secret") << "the new password is the one remembered";
+    EXPECT_EQ(g.g_passwrd().get(1), "n3w-secret") << "the new password is the one remembered";
     EXPECT_EQ(ini("instance", "passwrd_1"), "S:terces-w3n");
     const auto t = slot(1).t_sqlca;
     EXPECT_EQ(t->LogPass, "n3w-secret");
@@ -184,7 +182,7 @@ TEST_F(PasswordExpiryTest, SysdbaLogonCountsAsDbaAndTheUserIdStaysAsTyped) {
     ASSERT_TRUE(w.closed());
     EXPECT_EQ(slot(1).s_isdba, "YES");
     EXPECT_EQ(slot(1).s_userid, "plain  as sysdba");
-    EXPECT_EQ(g.g_user.get(1), "plain  as sysdba");
+    EXPECT_EQ(g.g_user().get(1), "plain  as sysdba");
     EXPECT_EQ(ini("instance", "user_1"), "plain  as sysdba");
 }
 

@@ -32,12 +32,12 @@ class SessionEnvironmentTest : public ConnectFixture {
     void list_in_ini() {
         std::vector<runtime::ProfileEntry> entries{
             {"Logon", "Database", ""},
-            {"Remembered Instances", "count", std::to_string(g.g_instance_nbr)}};
-        for (int n = 1; n <= g.g_instance_nbr; ++n) {
+            {"Remembered Instances", "count", std::to_string(g.g_instance_nbr())}};
+        for (int n = 1; n <= g.g_instance_nbr(); ++n) {
             entries.push_back(
-                {"Remembered Instances", "name_" + std::to_string(n), g.g_instance.get(n)});
+                {"Remembered Instances", "name_" + std::to_string(n), g.g_instance().get(n)});
             entries.push_back(
-                {"Remembered Instances", "connect_" + std::to_string(n), g.g_connect.get(n)});
+                {"Remembered Instances", "connect_" + std::to_string(n), g.g_connect().get(n)});
         }
         ASSERT_EQ(runtime::SetProfileStrings(g.ini_path(), entries), 1);
     }
@@ -131,11 +131,8 @@ TEST_F(SessionEnvironmentTest, RemembersTheLogonInTheIniFile) {
         SCOPED_TRACE(c.checked);
         window.reset();
         g.g_connection_array = {};
-        g.g_instance_nbr = 3;
-        g.g_instance = {"a", "b", "Test"};
-        g.g_connect = {"a", "b", "orcl"};
-        g.g_user = {"a", "b", "old user"};
-        g.g_passwrd = {"a", "b", "old password"};
+        g.remembered = {
+            {"a", "a", "a", "a"}, {"b", "b", "b", "b"}, {"Test", "orcl", "old user", "old password"}};
         list_in_ini();
         open_window();
         g.g_instance_index = 3;
@@ -146,8 +143,8 @@ TEST_F(SessionEnvironmentTest, RemembersTheLogonInTheIniFile) {
         EXPECT_EQ(ini("Logon", "ServerString"), "orcl");
         EXPECT_EQ(ini("instance", "user_3"), c.user_3);
         EXPECT_EQ(ini("instance", "passwrd_3"), c.password_3);
-        EXPECT_EQ(g.g_user.get(3), c.g_user_3);
-        EXPECT_EQ(g.g_passwrd.get(3), c.g_passwrd_3) << "the host's array keeps the plain text";
+        EXPECT_EQ(g.g_user().get(3), c.g_user_3);
+        EXPECT_EQ(g.g_passwrd().get(3), c.g_passwrd_3) << "the host's array keeps the plain text";
     }
     EXPECT_TRUE(host.called("fn_scramble VKMP"));
 }
@@ -155,11 +152,7 @@ TEST_F(SessionEnvironmentTest, RemembersTheLogonInTheIniFile) {
 // The remembered user goes to the instance only when the logon went where
 // the instance points; otherwise the status line says why nothing was saved.
 TEST_F(SessionEnvironmentTest, ATypedConnectStringIsNotFiledUnderTheShownInstance) {
-    g.g_instance_nbr = 1;
-    g.g_instance = {"Test"};
-    g.g_connect = {"elsewhere"};
-    g.g_user = {"old user"};
-    g.g_passwrd = {"old password"};
+    g.remembered = {{"Test", "elsewhere", "old user", "old password"}};
     list_in_ini();
     open_window().cbx_1.set_checked(true);
     ASSERT_EQ(window->ddlb_instance.selected_index(), 1);
@@ -168,22 +161,20 @@ TEST_F(SessionEnvironmentTest, ATypedConnectStringIsNotFiledUnderTheShownInstanc
               "Test @orcl is now current. Not saved: the connect string differs from Test's.");
     EXPECT_EQ(ini("instance", "user_1"), "<missing>");
     EXPECT_EQ(ini("instance", "passwrd_1"), "<missing>");
-    EXPECT_EQ(g.g_user.get(1), "old user");
-    EXPECT_EQ(g.g_passwrd.get(1), "old password");
+    EXPECT_EQ(g.g_user().get(1), "old user");
+    EXPECT_EQ(g.g_passwrd().get(1), "old password");
     EXPECT_FALSE(host.called("fn_scramble VKMP"));
 }
 
 // The same password again keeps its stored form: fn_scramble is not asked
 // for a new one, and the file is not written.
 TEST_F(SessionEnvironmentTest, TheSamePasswordKeepsItsStoredForm) {
-    g.g_instance_nbr = 1;
-    g.g_instance = {"Test"};
-    g.g_connect = {"orcl"};
+    g.remembered = {{"Test", "orcl", "", ""}};
     list_in_ini();
     open_window().cbx_1.set_checked(true);
     ASSERT_TRUE(describe());
     EXPECT_EQ(ini("instance", "passwrd_1"), "S:terces");
-    EXPECT_EQ(g.g_passwrd.stored(1), "S:terces");
+    EXPECT_EQ(g.g_passwrd().stored(1), "S:terces");
     host.calls.clear();
     host.scramble = [](const std::string&, const std::string&) { return std::string("new"); };
     window.reset();
@@ -192,7 +183,7 @@ TEST_F(SessionEnvironmentTest, TheSamePasswordKeepsItsStoredForm) {
     ASSERT_TRUE(describe());
     EXPECT_FALSE(host.called("fn_scramble VKMP"));
     EXPECT_EQ(ini("instance", "passwrd_1"), "S:terces");
-    EXPECT_EQ(g.g_passwrd.stored(1), "S:terces");
+    EXPECT_EQ(g.g_passwrd().stored(1), "S:terces");
 }
 
 TEST_F(SessionEnvironmentTest, NoChosenInstanceRemembersNoUser) {
@@ -201,7 +192,7 @@ TEST_F(SessionEnvironmentTest, NoChosenInstanceRemembersNoUser) {
     window->cbx_1.set_checked(true);
     ASSERT_TRUE(describe());
     EXPECT_EQ(ini("instance", "user_0"), "<missing>");
-    EXPECT_EQ(g.g_user.UpperBound(), 0);
+    EXPECT_EQ(g.g_instance_nbr(), 0) << "nothing is added to the remembered list";
     EXPECT_EQ(ini("Logon", "ServerString"), "orcl");
 }
 
@@ -226,9 +217,7 @@ TEST_F(SessionEnvironmentTest, OracleReleaseFromTheBanner) {
 TEST_F(SessionEnvironmentTest, UnreadableVersionViewRefusesTheLogon) {
     ASSERT_TRUE(admin->revoke_view("tuner", "sys.v_$version"));
     services.pointer = runtime::Pointer::Cross;
-    g.g_instance_nbr = 1;
-    g.g_instance = {"ORCL"};
-    g.g_connect = {"orcl"};
+    g.remembered = {{"ORCL", "orcl", "", ""}};
     list_in_ini();
     open_window().cbx_1.set_checked(true);
     ASSERT_EQ(g.g_instance_index, 1);
@@ -258,11 +247,7 @@ TEST_F(SessionEnvironmentTest, ATypedLogonLeavesAnotherInstancesRememberedLogonA
     runtime::SetProfileString(g.ini_path(), "Logon", "Database", "Gone");
     runtime::SetProfileString(g.ini_path(), "instance", "user_1", "first");
     runtime::SetProfileString(g.ini_path(), "instance", "passwrd_1", "S:tsrif");
-    g.g_instance_nbr = 1;
-    g.g_instance = {"First"};
-    g.g_connect = {"first_srv"};
-    g.g_user = {"first"};
-    g.g_passwrd = {"firstpw"};
+    g.remembered = {{"First", "first_srv", "first", "firstpw"}};
     open_window().cbx_1.set_checked(true);
     ASSERT_EQ(g.g_instance_index, 1);
     ASSERT_EQ(window->ddlb_instance.selected_index(), 0);
@@ -270,8 +255,8 @@ TEST_F(SessionEnvironmentTest, ATypedLogonLeavesAnotherInstancesRememberedLogonA
     ASSERT_TRUE(describe());
     EXPECT_EQ(ini("instance", "user_1"), "first");
     EXPECT_EQ(ini("instance", "passwrd_1"), "S:tsrif");
-    EXPECT_EQ(g.g_user.get(1), "first");
-    EXPECT_EQ(g.g_passwrd.get(1), "firstpw");
+    EXPECT_EQ(g.g_user().get(1), "first");
+    EXPECT_EQ(g.g_passwrd().get(1), "firstpw");
     EXPECT_EQ(ini("Logon", "DataBase"), "");
     EXPECT_EQ(ini("Logon", "ServerString"), "orcl");
 }

@@ -111,9 +111,7 @@ TEST_F(SqlplusFormsTest, AUserIdThatCannotBeReadIsNamedAndChangesNothing) {
 // What is remembered is the parsed user and connect string; the password goes
 // only to its own, encrypted entry, never as part of a user ID.
 TEST_F(SqlplusFormsTest, RememberedAreThePartsNeverThePasswordInTheUserId) {
-    g.g_instance_nbr = 1;
-    g.g_instance.set(1, "ORCL");
-    g.g_connect.set(1, "orcl");
+    g.remembered = {{"ORCL", "orcl", "", ""}};
     ASSERT_EQ(
         runtime::SetProfileStrings(g.ini_path(), {{"Remembered Instances", "count", "1"},
                                                   {"Remembered Instances", "name_1", "ORCL"},
@@ -131,7 +129,7 @@ TEST_F(SqlplusFormsTest, RememberedAreThePartsNeverThePasswordInTheUserId) {
     EXPECT_EQ(ini("instance", "user_1"), "tuner");
     EXPECT_EQ(ini("instance", "passwrd_1"), "S:terces");
     EXPECT_EQ(ini("Logon", "ServerString"), "orcl");
-    EXPECT_EQ(g.g_user.get(1), "tuner");
+    EXPECT_EQ(g.g_user().get(1), "tuner");
     std::stringstream text;
     text << std::ifstream(g.ini_path()).rdbuf();
     EXPECT_EQ(text.str().find("tuner/"), std::string::npos) << text.str();

@@ -28,7 +28,7 @@ pid_t start_in_child(const fs::path& dir, db::HashStrength strength = db::HashSt
         StartupOptions options = test_options();
         options.hash_strength = strength;
         const auto started = startup(g, dir, options);
-        const bool fine = started && started->demo_problem.empty() && g.g_instance_nbr == 1;
+        const bool fine = started && started->demo_problem.empty() && g.g_instance_nbr() == 1;
         ::_exit(fine ? 0 : 1);
     }
     return pid;
@@ -42,8 +42,8 @@ int exit_code(pid_t pid) {
 
 void expect_usable_demo(Workbench& w) {
     EXPECT_TRUE(w.report.demo_problem.empty()) << w.report.demo_problem;
-    ASSERT_EQ(w.g.g_instance_nbr, 1);
-    EXPECT_EQ(w.g.g_connect.get(1), "demo");
+    ASSERT_EQ(w.g.g_instance_nbr(), 1);
+    EXPECT_EQ(w.g.g_connect().get(1), "demo");
     EXPECT_EQ(w.logon(1, "demo", "SCOTT", "tiger"), 1);
     EXPECT_EQ(w.logon(1, "demo", "SYSTEM", "manager"), 1);
 }

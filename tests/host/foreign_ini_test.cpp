@@ -115,9 +115,9 @@ TEST_F(ForeignIniTest, AStartAfterTheFirstAddsNothing) {
     const std::string first = file_text(dir / "nuvra.ini");
     Workbench& again = start();
     EXPECT_EQ(file_text(dir / "nuvra.ini"), first);
-    EXPECT_EQ(again.g.g_instance_nbr, 2);
-    EXPECT_EQ(again.g.g_user.get(1), "TUNER");
-    EXPECT_EQ(again.g.g_passwrd.stored(1), "Xq7#pLm2");
+    EXPECT_EQ(again.g.g_instance_nbr(), 2);
+    EXPECT_EQ(again.g.g_user().get(1), "TUNER");
+    EXPECT_EQ(again.g.g_passwrd().stored(1), "Xq7#pLm2");
 }
 
 }  // namespace

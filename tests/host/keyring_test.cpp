@@ -90,7 +90,7 @@ TEST_F(KeyringTest, OneItemPerLogonChangedInPlaceAndGoneWhenForgotten) {
     auto items = service->items();
     ASSERT_EQ(items.size(), 1u) << "the old item goes once the file names the new one";
     EXPECT_EQ(items[0].secret, "lion");
-    EXPECT_EQ(start().g.g_passwrd.get(1), "lion");
+    EXPECT_EQ(start().g.g_passwrd().get(1), "lion");
 
     Workbench& again = start();
     ASSERT_EQ(again.logon(1, "demo", "SCOTT", "tiger", false), 1);
@@ -109,7 +109,7 @@ TEST_F(KeyringTest, TheInstanceSetupKeepsItsPasswordsInTheKeyring) {
 
     // Renamed, the instance still finds its password.
     ASSERT_TRUE(w.host.update_instance(2, {"Production", "@prod", "ops", "s3cret"}));
-    EXPECT_EQ(start().g.g_passwrd.get(2), "s3cret");
+    EXPECT_EQ(start().g.g_passwrd().get(2), "s3cret");
     ASSERT_TRUE(start().host.remove_instance(2));
     EXPECT_TRUE(service->items().empty());
 }
@@ -125,9 +125,9 @@ TEST_F(KeyringTest, LogonsOfOneNameAndUserNeverOverwriteEachOther) {
 
     EXPECT_EQ(service->items().size(), 3u);
     Workbench& next = start();
-    EXPECT_EQ(next.g.g_passwrd.get(1), "tiger");
-    EXPECT_EQ(next.g.g_passwrd.get(2), "lion");
-    EXPECT_EQ(Workbench(other_dir).g.g_passwrd.get(1), "bear");
+    EXPECT_EQ(next.g.g_passwrd().get(1), "tiger");
+    EXPECT_EQ(next.g.g_passwrd().get(2), "lion");
+    EXPECT_EQ(Workbench(other_dir).g.g_passwrd().get(1), "bear");
 }
 
 TEST_F(KeyringTest, ALockedKeyringIsNamedOnceAndThePasswordStaysInTheFile) {
@@ -150,8 +150,8 @@ TEST_F(KeyringTest, ALockedKeyringIsNamedOnceAndThePasswordStaysInTheFile) {
     EXPECT_TRUE(encrypted(stored(w, 2)));
 
     Workbench& next = start();
-    EXPECT_EQ(next.g.g_passwrd.get(1), "tiger");
-    EXPECT_EQ(next.g.g_passwrd.get(2), "s3cret");
+    EXPECT_EQ(next.g.g_passwrd().get(1), "tiger");
+    EXPECT_EQ(next.g.g_passwrd().get(2), "s3cret");
 }
 
 TEST_F(KeyringTest, APasswordInALockedKeyringIsReadOnceItIsUnlocked) {
@@ -159,11 +159,11 @@ TEST_F(KeyringTest, APasswordInALockedKeyringIsReadOnceItIsUnlocked) {
     const std::string value = stored(*bench);
     service->lock();
     Workbench& w = start();
-    EXPECT_EQ(w.g.g_passwrd.get(1), "") << "the keyring cannot be read while it is locked";
+    EXPECT_EQ(w.g.g_passwrd().get(1), "") << "the keyring cannot be read while it is locked";
     ASSERT_EQ(w.services.message_boxes.size(), 1u);
     EXPECT_NE(w.services.message_boxes[0].text.find("is locked"), std::string::npos);
     service->unlock();
-    EXPECT_EQ(w.g.g_passwrd.get(1), "tiger") << "read again, in the same run";
+    EXPECT_EQ(w.g.g_passwrd().get(1), "tiger") << "read again, in the same run";
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
     EXPECT_EQ(stored(w), value);
     EXPECT_EQ(w.services.message_boxes.size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(KeyringTest, APasswordTypedWhileTheKeyringIsLockedMovesBackLater) {
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1) << "the logon goes on";
     EXPECT_EQ(w.services.message_boxes.size(), 1u);
     EXPECT_TRUE(encrypted(stored(w))) << stored(w);
-    EXPECT_EQ(Workbench(dir).g.g_passwrd.get(1), "tiger");
+    EXPECT_EQ(Workbench(dir).g.g_passwrd().get(1), "tiger");
 
     service->unlock();
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
@@ -217,7 +217,7 @@ TEST_F(KeyringTest, WithoutAKeyringTheFileKeepsThePasswordAsBefore) {
         ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
         EXPECT_TRUE(encrypted(stored(w))) << stored(w);
         EXPECT_TRUE(w.services.message_boxes.empty()) << w.services.message_boxes[0].text;
-        EXPECT_EQ(Workbench(here).g.g_passwrd.get(1), "tiger");
+        EXPECT_EQ(Workbench(here).g.g_passwrd().get(1), "tiger");
     }
     ::unsetenv("NUVRA_KEYRING");
     service->use_bus(true);
@@ -230,7 +230,7 @@ TEST_F(KeyringTest, APasswordMovesFromTheFileIntoTheKeyringAtTheNextSave) {
 
     service->use_bus(true);
     Workbench& w = start();
-    EXPECT_EQ(w.g.g_passwrd.get(1), "tiger") << "read from the file until it moves";
+    EXPECT_EQ(w.g.g_passwrd().get(1), "tiger") << "read from the file until it moves";
     EXPECT_TRUE(service->items().empty()) << "a start moves nothing";
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
     const std::string value = stored(w);
@@ -238,7 +238,7 @@ TEST_F(KeyringTest, APasswordMovesFromTheFileIntoTheKeyringAtTheNextSave) {
     const auto items = service->items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].secret, "tiger");
-    EXPECT_EQ(start().g.g_passwrd.get(1), "tiger");
+    EXPECT_EQ(start().g.g_passwrd().get(1), "tiger");
 }
 
 // Copied to another machine, the INI file and the key file carry the
@@ -258,10 +258,10 @@ TEST_F(KeyringTest, ACopyOnAnotherMachineCarriesNoWorkingPassword) {
 
     service->use_bus(false);
     Workbench other(elsewhere.path());
-    EXPECT_EQ(other.g.g_user.get(1), "SCOTT");
-    EXPECT_EQ(other.g.g_passwrd.get(1), "");
-    EXPECT_EQ(other.g.g_passwrd.get(2), "s3cret");
-    for (int n = 1; n <= other.g.g_instance_nbr; ++n)
+    EXPECT_EQ(other.g.g_user().get(1), "SCOTT");
+    EXPECT_EQ(other.g.g_passwrd().get(1), "");
+    EXPECT_EQ(other.g.g_passwrd().get(2), "s3cret");
+    for (int n = 1; n <= other.g.g_instance_nbr(); ++n)
         EXPECT_NE(unscramble(stored(other, n), "VKMP", elsewhere.path() / "nuvra.key"),
                   std::optional<std::string>("tiger"));
     EXPECT_TRUE(other.services.message_boxes.empty());

@@ -60,9 +60,7 @@ TEST_F(PlantedDirectoryTest, ADirectoryAnotherUserMadeGetsNoPassword) {
     EXPECT_NE(w.report.notices[0].find("passwords are not kept there"), std::string::npos);
 
     // The INI file is another user's link: nothing is written through it.
-    w.g.g_instance_nbr = 1;
-    w.g.g_instance = {"Demo"};
-    w.g.g_connect = {"demo"};
+    w.g.remembered = {{"Demo", "demo", "", ""}};
     ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
     EXPECT_NE(w.services.micro_help.back().find("Not saved: "), std::string::npos)
         << w.services.micro_help.back();
@@ -117,7 +115,7 @@ TEST_F(PlantedDirectoryTest, AKeyOrIniOfAnotherUserIsNeverGivenAPassword) {
         { Workbench made(dir); }
         c.plant(dir, *user);
         Workbench w(dir);
-        ASSERT_EQ(w.g.g_instance_nbr, 1);
+        ASSERT_EQ(w.g.g_instance_nbr(), 1);
         ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
         // Said on the status line, or by the box that says the password could
         // not be remembered.

@@ -62,14 +62,14 @@ TEST_F(RememberedFileTest, EachEntryIsWhatALookupOfItsKeyFinds) {
             << "[Settings]\nscramble_code=VKMP\n[Demo]\ncreated=1\n"
             << c.sections;
         Workbench& w = start();
-        ASSERT_EQ(w.g.g_instance_nbr, static_cast<int>(c.names.size())) << c.what;
+        ASSERT_EQ(w.g.g_instance_nbr(), static_cast<int>(c.names.size())) << c.what;
         for (std::size_t i = 0; i < c.names.size(); ++i) {
             const auto n = static_cast<long>(i + 1);
-            EXPECT_EQ(w.g.g_instance.get(n), c.names[i]) << c.what << " " << n;
-            EXPECT_EQ(w.g.g_connect.get(n), c.connects[i]) << c.what << " " << n;
-            EXPECT_EQ(w.g.g_user.get(n), c.users[i]) << c.what << " " << n;
+            EXPECT_EQ(w.g.g_instance().get(n), c.names[i]) << c.what << " " << n;
+            EXPECT_EQ(w.g.g_connect().get(n), c.connects[i]) << c.what << " " << n;
+            EXPECT_EQ(w.g.g_user().get(n), c.users[i]) << c.what << " " << n;
         }
-        EXPECT_EQ(w.g.g_instance.UpperBound(), static_cast<long>(c.names.size())) << c.what;
+        EXPECT_EQ(w.g.g_instance().UpperBound(), static_cast<long>(c.names.size())) << c.what;
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(RememberedFileTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
                                                      {"Three", "demo", "U3", "pw3"}})
                     .written);
     Workbench& w = start();
-    EXPECT_EQ(w.g.g_passwrd.get(3), "pw3");
+    EXPECT_EQ(w.g.g_passwrd().get(3), "pw3");
 
     const auto other = scramble("other", "VKMP", dir / "nuvra.key");
     ASSERT_TRUE(other.has_value());
@@ -91,11 +91,11 @@ TEST_F(RememberedFileTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
         ASSERT_EQ(runtime::SetProfileString(w.g.ini_path(), "instance",
                                             "passwrd_" + std::to_string(n), *other),
                   1);
-    EXPECT_EQ(w.g.g_passwrd.get(2), "pw2");
+    EXPECT_EQ(w.g.g_passwrd().get(2), "pw2");
     ASSERT_TRUE(write_remembered_instances(w.g, from_globals(w.g)).written);
 
     Workbench& next = start();
-    for (const int n : {1, 2, 3}) EXPECT_EQ(next.g.g_passwrd.get(n), "pw" + std::to_string(n)) << n;
+    for (const int n : {1, 2, 3}) EXPECT_EQ(next.g.g_passwrd().get(n), "pw" + std::to_string(n)) << n;
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ TEST_F(RememberedManyTest, ThousandsAreReadWithTheirPasswords) {
 
     Workbench& again = start();
     EXPECT_TRUE(again.report.notices.empty());
-    ASSERT_EQ(again.g.g_instance_nbr, 3000);
+    ASSERT_EQ(again.g.g_instance_nbr(), 3000);
     for (int i : {1, 1500, 3000}) {
         const std::string n = std::to_string(i);
-        EXPECT_EQ(again.g.g_instance.get(i), "Instance " + n);
-        EXPECT_EQ(again.g.g_connect.get(i), "server" + n);
-        EXPECT_EQ(again.g.g_user.get(i), "USER" + n);
-        EXPECT_EQ(again.g.g_passwrd.get(i), "pw" + n);
+        EXPECT_EQ(again.g.g_instance().get(i), "Instance " + n);
+        EXPECT_EQ(again.g.g_connect().get(i), "server" + n);
+        EXPECT_EQ(again.g.g_user().get(i), "USER" + n);
+        EXPECT_EQ(again.g.g_passwrd().get(i), "pw" + n);
     }
 }
 
@@ -39,7 +39,7 @@ TEST_F(RememberedManyTest, InstancesBeyondTheLimitAreNotDroppedWithoutAWord) {
     ASSERT_EQ(runtime::SetProfileString(first.g.ini_path(), kRememberedSection, "count", listed),
               1);
     Workbench& again = start();
-    EXPECT_EQ(again.g.g_instance_nbr, kMaxRemembered);
+    EXPECT_EQ(again.g.g_instance_nbr(), kMaxRemembered);
     ASSERT_EQ(again.report.notices.size(), 1u);
     EXPECT_NE(again.report.notices[0].find(listed), std::string::npos) << again.report.notices[0];
 }

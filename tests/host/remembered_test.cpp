@@ -24,9 +24,9 @@ TEST_F(RememberedTest, ASavedLogonReadsBackInTheNextStart) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     Workbench& next = start();
-    EXPECT_EQ(next.g.g_user.get(1), "SCOTT");
-    EXPECT_EQ(next.g.g_passwrd.get(1), "tiger");
-    EXPECT_EQ(next.logon(1, "demo", next.g.g_user.get(1), next.g.g_passwrd.get(1)), 1);
+    EXPECT_EQ(next.g.g_user().get(1), "SCOTT");
+    EXPECT_EQ(next.g.g_passwrd().get(1), "tiger");
+    EXPECT_EQ(next.logon(1, "demo", next.g.g_user().get(1), next.g.g_passwrd().get(1)), 1);
 }
 
 TEST_F(RememberedTest, AValueThatDoesNotDecryptIsNoRememberedPassword) {
@@ -40,8 +40,8 @@ TEST_F(RememberedTest, AValueThatDoesNotDecryptIsNoRememberedPassword) {
     for (const auto& value : foreign_values) {
         ASSERT_EQ(runtime::SetProfileString(ini, "instance", "passwrd_1", value), 1);
         Workbench& next = start();
-        EXPECT_EQ(next.g.g_user.get(1), "SCOTT") << value;
-        EXPECT_EQ(next.g.g_passwrd.get(1), "") << value;
+        EXPECT_EQ(next.g.g_user().get(1), "SCOTT") << value;
+        EXPECT_EQ(next.g.g_passwrd().get(1), "") << value;
     }
 }
 
@@ -52,7 +52,7 @@ TEST_F(RememberedTest, ChangingTheScrambleCodeKeepsRememberedPasswords) {
               1);
     Workbench& next = start();
     EXPECT_EQ(next.g.scramble_code, "NEWC");
-    EXPECT_EQ(next.g.g_passwrd.get(1), "tiger");
+    EXPECT_EQ(next.g.g_passwrd().get(1), "tiger");
 }
 
 TEST_F(RememberedTest, WithoutTheKeyFileThePasswordIsGone) {
@@ -60,8 +60,8 @@ TEST_F(RememberedTest, WithoutTheKeyFileThePasswordIsGone) {
     ASSERT_EQ(first.logon(1, "demo", "SCOTT", "tiger", true), 1);
     std::filesystem::remove(dir / "nuvra.key");
     Workbench& next = start();
-    EXPECT_EQ(next.g.g_user.get(1), "SCOTT");
-    EXPECT_EQ(next.g.g_passwrd.get(1), "");
+    EXPECT_EQ(next.g.g_user().get(1), "SCOTT");
+    EXPECT_EQ(next.g.g_passwrd().get(1), "");
 }
 
 // A key file that cannot be made or read (here a dangling link) leaves the
@@ -89,18 +89,18 @@ TEST_F(RememberedTest, TheInstanceSetupAddsChangesAndRemoves) {
     w.host.open_instance_setup();
     ASSERT_EQ(w.ui.edited_from.size(), 1u);
     EXPECT_EQ(w.ui.saved, true);
-    EXPECT_EQ(w.g.g_instance_nbr, 3);
+    EXPECT_EQ(w.g.g_instance_nbr(), 3);
     EXPECT_TRUE(w.g.gb_instance_list_changed);
 
     ASSERT_TRUE(w.host.remove_instance(2));
     ASSERT_TRUE(w.host.update_instance(1, {"Demo DB", "demo", "SCOTT", "tiger"}));
     Workbench& next = start();
-    ASSERT_EQ(next.g.g_instance_nbr, 2);
-    EXPECT_EQ(next.g.g_instance.get(1), "Demo DB");
-    EXPECT_EQ(next.g.g_instance.get(2), "Prod");
-    EXPECT_EQ(next.g.g_connect.get(2), "@prod");
-    EXPECT_EQ(next.g.g_user.get(2), "ops");
-    EXPECT_EQ(next.g.g_passwrd.get(2), "s3cret");
+    ASSERT_EQ(next.g.g_instance_nbr(), 2);
+    EXPECT_EQ(next.g.g_instance().get(1), "Demo DB");
+    EXPECT_EQ(next.g.g_instance().get(2), "Prod");
+    EXPECT_EQ(next.g.g_connect().get(2), "@prod");
+    EXPECT_EQ(next.g.g_user().get(2), "ops");
+    EXPECT_EQ(next.g.g_passwrd().get(2), "s3cret");
     EXPECT_EQ(runtime::ProfileString(next.g.ini_path(), "Remembered Instances", "name_3", "none"),
               "");
     EXPECT_EQ(runtime::ProfileString(next.g.ini_path(), "instance", "passwrd_3", "none"), "");
@@ -111,8 +111,8 @@ TEST_F(RememberedTest, TheSetupRefusesAnInstanceWithoutANameAndKeepsTheList) {
     EXPECT_FALSE(w.host.add_instance({"", "x", "", ""}));
     EXPECT_FALSE(w.host.add_instance({"Two\nlines", "x", "", ""}));
     EXPECT_EQ(w.services.message_boxes.size(), 2u);
-    EXPECT_EQ(w.g.g_instance_nbr, 1);
-    EXPECT_EQ(start().g.g_instance_nbr, 1);
+    EXPECT_EQ(w.g.g_instance_nbr(), 1);
+    EXPECT_EQ(start().g.g_instance_nbr(), 1);
 }
 
 // The Connect window preselects g_instance_index: after the set-up it still
@@ -158,13 +158,13 @@ TEST_F(RememberedTest, ARefusedSetupSaysSoToTheSetup) {
     EXPECT_EQ(w.ui.saved, false);
     ASSERT_EQ(w.services.message_boxes.size(), 1u);
     EXPECT_EQ(w.services.message_boxes[0].text, "Every instance needs a name.");
-    EXPECT_EQ(start().g.g_instance_nbr, 1);
+    EXPECT_EQ(start().g.g_instance_nbr(), 1);
 }
 
 TEST_F(RememberedTest, CancelledSetupChangesNothing) {
     Workbench& w = start();
     w.host.open_instance_setup();
-    EXPECT_EQ(w.g.g_instance_nbr, 1);
+    EXPECT_EQ(w.g.g_instance_nbr(), 1);
     EXPECT_FALSE(w.g.gb_instance_list_changed);
 }
 

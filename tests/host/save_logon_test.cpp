@@ -39,13 +39,13 @@ TEST_F(SaveLogonTest, ATypedConnectStringFilesNothingUnderTheShownInstance) {
         if (c.saved) {
             EXPECT_EQ(w.services.micro_help.back(), current);
             EXPECT_EQ(ini_value(w, "user_1"), "SCOTT");
-            EXPECT_EQ(start().g.g_passwrd.get(1), "tiger");
+            EXPECT_EQ(start().g.g_passwrd().get(1), "tiger");
         } else {
             EXPECT_EQ(w.services.micro_help.back(),
                       current + " Not saved: the connect string differs from Demo's.");
             EXPECT_EQ(ini_value(w, "user_1"), "");
             EXPECT_EQ(ini_value(w, "passwrd_1"), "");
-            EXPECT_EQ(w.g.g_user.get(1), "");
+            EXPECT_EQ(w.g.g_user().get(1), "");
         }
     }
 }
@@ -58,7 +58,7 @@ TEST_F(SaveLogonTest, AnUntickedLogonElsewhereLeavesTheInstancesLogonAlone) {
     ASSERT_EQ(w.logon(1, "other", "SYSTEM", "manager", false), 1);
     EXPECT_EQ(w.services.micro_help.back(), "Demo @other is now current.") << "nothing was asked";
     EXPECT_EQ(ini_value(w, "user_1"), "SCOTT");
-    EXPECT_EQ(start().g.g_passwrd.get(1), "tiger");
+    EXPECT_EQ(start().g.g_passwrd().get(1), "tiger");
 }
 
 struct FileState {

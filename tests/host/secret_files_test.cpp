@@ -43,7 +43,7 @@ TEST_F(SecretFilesTest, ATightenedFileKeepsItsOwnersBits) {
         ASSERT_EQ(::chmod((dir / "nuvra.ini").c_str(), loose), 0);
         Workbench& w = start();
         EXPECT_EQ(mode_of(dir / "nuvra.ini"), tight);
-        EXPECT_EQ(w.g.g_passwrd.get(1), "tiger");
+        EXPECT_EQ(w.g.g_passwrd().get(1), "tiger");
     }
 }
 

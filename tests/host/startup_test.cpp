@@ -24,9 +24,9 @@ TEST_F(StartupTest, FirstStartFillsTheGlobalsAndMakesTheDemo) {
     EXPECT_EQ(w.g.g_nuvra_version, 3.1);
     EXPECT_EQ(w.g.gs_product_release, " R1");
     EXPECT_EQ(w.g.scramble_code, "VKMP");
-    ASSERT_EQ(w.g.g_instance_nbr, 1);
-    EXPECT_EQ(w.g.g_instance.get(1), "Demo");
-    EXPECT_EQ(w.g.g_connect.get(1), "demo");
+    ASSERT_EQ(w.g.g_instance_nbr(), 1);
+    EXPECT_EQ(w.g.g_instance().get(1), "Demo");
+    EXPECT_EQ(w.g.g_connect().get(1), "demo");
     EXPECT_TRUE(std::filesystem::exists(dir / "servers" / "demo.db"));
     EXPECT_TRUE(std::filesystem::exists(dir / "Nuvra3.hlp"));
     EXPECT_EQ(mode_of(dir / "nuvra.ini"), 0600u);
@@ -50,7 +50,7 @@ TEST_F(StartupTest, AFirstStartWithoutInstancesLeavesTheDialogsLogonKeys) {
     Workbench& w = start();
     ASSERT_FALSE(w.report.servers_problem.empty());
     EXPECT_EQ(w.report.demo_problem, "") << "the servers directory is named once";
-    ASSERT_EQ(w.g.g_instance_nbr, 0);
+    ASSERT_EQ(w.g.g_instance_nbr(), 0);
     EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Logon", "Database", "None"), "");
     EXPECT_EQ(runtime::ProfileString(w.g.ini_path(), "Logon", "ServerString", "None"), "");
     ASSERT_TRUE(w.host.add_instance({"Prod", "prod", "", ""}));
@@ -69,7 +69,7 @@ TEST_F(StartupTest, SecondStartRecreatesNothing) {
     const auto made = std::filesystem::last_write_time(dir / "servers" / "demo.db");
     Workbench& again = start();
     EXPECT_FALSE(again.report.demo_created);
-    EXPECT_EQ(again.g.g_instance_nbr, 1);
+    EXPECT_EQ(again.g.g_instance_nbr(), 1);
     EXPECT_EQ(std::filesystem::last_write_time(dir / "servers" / "demo.db"), made);
 }
 

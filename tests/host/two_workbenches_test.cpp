@@ -26,27 +26,27 @@ TEST_F(TwoWorkbenchesTest, EachKeepsWhatTheOtherRemembered) {
     ASSERT_EQ(a.ui.saved, true);
     {
         Workbench look(dir);
-        ASSERT_EQ(look.g.g_instance_nbr, 4);
-        EXPECT_EQ(look.g.g_user.get(2), "SCOTT");
-        EXPECT_EQ(look.g.g_passwrd.get(2), "tiger");
-        EXPECT_EQ(look.g.g_instance.get(4), "Test");
+        ASSERT_EQ(look.g.g_instance_nbr(), 4);
+        EXPECT_EQ(look.g.g_user().get(2), "SCOTT");
+        EXPECT_EQ(look.g.g_passwrd().get(2), "tiger");
+        EXPECT_EQ(look.g.g_instance().get(4), "Test");
     }
-    EXPECT_EQ(a.g.g_user.get(2), "SCOTT") << "A now shows the list as it was written";
+    EXPECT_EQ(a.g.g_user().get(2), "SCOTT") << "A now shows the list as it was written";
 
     // B removes instance 1; A still shows it and logs on through its
     // instance 2, Demo, which is now the first.
     ASSERT_TRUE(b.host.remove_instance(1));
-    ASSERT_EQ(a.g.g_instance.get(1), "First");
+    ASSERT_EQ(a.g.g_instance().get(1), "First");
     ASSERT_EQ(a.logon(2, "demo", "SYSTEM", "manager", true), 1);
 
     Workbench look(dir);
-    ASSERT_EQ(look.g.g_instance_nbr, 3);
-    EXPECT_EQ(look.g.g_instance.get(1), "Demo");
-    EXPECT_EQ(look.g.g_user.get(1), "SYSTEM");
-    EXPECT_EQ(look.g.g_passwrd.get(1), "manager");
-    EXPECT_EQ(look.g.g_instance.get(2), "Prod");
-    EXPECT_EQ(look.g.g_user.get(2), "") << "nothing filed under another server";
-    EXPECT_EQ(look.g.g_passwrd.get(2), "");
+    ASSERT_EQ(look.g.g_instance_nbr(), 3);
+    EXPECT_EQ(look.g.g_instance().get(1), "Demo");
+    EXPECT_EQ(look.g.g_user().get(1), "SYSTEM");
+    EXPECT_EQ(look.g.g_passwrd().get(1), "manager");
+    EXPECT_EQ(look.g.g_instance().get(2), "Prod");
+    EXPECT_EQ(look.g.g_user().get(2), "") << "nothing filed under another server";
+    EXPECT_EQ(look.g.g_passwrd().get(2), "");
 }
 
 // An edit in one set-up and a logon remembered by the other, in either order.
@@ -67,13 +67,13 @@ TEST_F(TwoWorkbenchesTest, ASetupEditAndALogonOfTheOtherBothStay) {
     Workbench look(dir);
     // The entry B changed was gone: it comes back, in B's order, and the
     // entry only A knows follows.
-    ASSERT_EQ(look.g.g_instance_nbr, 2);
-    EXPECT_EQ(look.g.g_instance.get(1), "Demo");
-    EXPECT_EQ(look.g.g_user.get(1), "SYSTEM");
-    EXPECT_EQ(look.g.g_passwrd.get(1), "manager");
-    EXPECT_EQ(look.g.g_instance.get(2), "Demo DB");
-    EXPECT_EQ(look.g.g_user.get(2), "SCOTT");
-    EXPECT_EQ(look.g.g_passwrd.get(2), "tiger");
+    ASSERT_EQ(look.g.g_instance_nbr(), 2);
+    EXPECT_EQ(look.g.g_instance().get(1), "Demo");
+    EXPECT_EQ(look.g.g_user().get(1), "SYSTEM");
+    EXPECT_EQ(look.g.g_passwrd().get(1), "manager");
+    EXPECT_EQ(look.g.g_instance().get(2), "Demo DB");
+    EXPECT_EQ(look.g.g_user().get(2), "SCOTT");
+    EXPECT_EQ(look.g.g_passwrd().get(2), "tiger");
 }
 
 }  // namespace

@@ -44,9 +44,7 @@ class LogonFixture : public ::testing::Test {
     }
 
     void remember(const std::string& name, const std::string& connect) {
-        const int n = ++g.g_instance_nbr;
-        g.g_instance.set(n, name);
-        g.g_connect.set(n, connect);
+        g.remembered.add({name, connect, "", ""});
     }
 
     // A transaction connected to a local server as SCOTT/tiger.

@@ -15,12 +15,9 @@ class EventsTest : public LogonFixture {
   protected:
     EventsTest() {
         write_ini("[Logon]\nDatabase=None\n");
-        remember("ORCL", "orcl_srv");
-        remember("TEST", "test_srv");
-        remember("DEV", "");
-        g.g_connect = {"orcl_srv", "test_srv"};
-        g.g_user = {"scott", ""};
-        g.g_passwrd = {"tiger", ""};
+        g.remembered = {{"ORCL", "orcl_srv", "scott", "tiger"},
+                        {"TEST", "test_srv", "", ""},
+                        {"DEV", "", "", ""}};
         g.g_instance_index = 0;
         make_window().open();
     }
@@ -54,7 +51,7 @@ TEST_F(EventsTest, SelectingAnInstanceFillsWhatIsRemembered) {
     const SelectionCase cases[] = {
         {1, "orcl_srv", "scott", "tiger", 1},     // everything remembered
         {2, "test_srv", "typed", "typedpw", 2},   // empty user keeps what was typed
-        {3, "typed_srv", "typed", "typedpw", 7},  // beyond g_connect: nothing changes
+        {3, "", "typed", "typedpw", 3},           // no connect string remembered
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.pick);
@@ -139,14 +136,14 @@ TEST_F(LogonFixture, ANameReachesItsOwnEntryBeforeOneInOtherLetters) {
     }
 }
 
-TEST_F(EventsTest, SelectionWithUserArrayShorterKeepsTypedUser) {
-    g.g_user = {"scott"};
-    g.g_passwrd = {"tiger", "secret"};
+// Another program may leave a password under an instance with no user.
+TEST_F(EventsTest, APasswordRememberedWithoutUserFillsOnlyThePassword) {
+    g.remembered = {{"ORCL", "orcl_srv", "scott", "tiger"}, {"TEST", "test_srv", "", "secret"}};
     type_fields("typed_srv", "typed", "typedpw");
     pick(2);
     EXPECT_EQ(window->sle_server.text(), "test_srv");
     EXPECT_EQ(window->sle_usrid.text(), "typed");
-    EXPECT_EQ(window->sle_passwd.text(), "typedpw");  // the user array decides
+    EXPECT_EQ(window->sle_passwd.text(), "secret");
     EXPECT_EQ(g.g_instance_index, 2);
 }
 

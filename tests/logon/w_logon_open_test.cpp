@@ -27,8 +27,6 @@ struct OpenCase {
     bool checked = false;
     std::string focus = "sle_usrid";
     int instance_index_after = 0;
-    long user_bound = 0;    // g_user's upper bound afterwards
-    long passwd_bound = 0;  // g_passwrd's
 };
 
 const std::vector<std::string> three{"ORCL", "TEST", "DEV"};
@@ -57,9 +55,7 @@ const OpenCase open_cases[] = {
      .items = three,
      .selected = 2,
      .server = "test_srv",
-     .instance_index_after = 2,
-     .user_bound = 2,
-     .passwd_bound = 2},
+     .instance_index_after = 2},
     {.label = "remembered_with_user",
      .ini = "[logon]\ndatabase=TEST\n",
      .users = {"", "system"},
@@ -70,9 +66,7 @@ const OpenCase open_cases[] = {
      .user = "system",
      .password = "manager",
      .checked = true,
-     .instance_index_after = 2,
-     .user_bound = 2,
-     .passwd_bound = 2},
+     .instance_index_after = 2},
     {.label = "earlier_index_wins",
      .ini = "[Logon]\nDatabase=TEST\n",
      .users = {"", "", "sys"},
@@ -84,9 +78,7 @@ const OpenCase open_cases[] = {
      .user = "sys",
      .password = "change_on_install",
      .checked = true,
-     .instance_index_after = 3,
-     .user_bound = 3,
-     .passwd_bound = 3},
+     .instance_index_after = 3},
     {.label = "arrays_shorter_than_list",
      .ini = "[Logon]\nDatabase=DEV\n",
      .connect_entries = 2,
@@ -94,9 +86,7 @@ const OpenCase open_cases[] = {
      .passwords = {"tiger"},
      .items = three,
      .selected = 3,
-     .instance_index_after = 3,
-     .user_bound = 3,
-     .passwd_bound = 3},
+     .instance_index_after = 3},
     {.label = "remembered_password_missing",
      .ini = "[Logon]\nDatabase=ORCL\n",
      .users = {"scott"},
@@ -105,9 +95,7 @@ const OpenCase open_cases[] = {
      .server = "orcl_srv",
      .user = "scott",
      .checked = true,
-     .instance_index_after = 1,
-     .user_bound = 1,
-     .passwd_bound = 0},
+     .instance_index_after = 1},
     {.label = "remembered_instance_gone",
      .ini = "[Logon]\nDatabase=GONE\n",
      .items = three,
@@ -138,9 +126,7 @@ const OpenCase open_cases[] = {
      .password = "p1",
      .checked = true,
      .focus = "sle_passwd",
-     .instance_index_after = 1,
-     .user_bound = 1,
-     .passwd_bound = 1},
+     .instance_index_after = 1},
     {.label = "params_connected_slot",
      .ini = "[Logon]\nDatabase=None\n",
      .params = params("@orcl", "ORCL", "scott", 2),
@@ -158,15 +144,11 @@ TEST_P(OpenEvent, FillsTheDialog) {
     const OpenCase& c = GetParam();
     if (c.ini) write_ini(*c.ini);
     const char* connects[] = {"orcl_srv", "test_srv", "dev_srv"};
-    for (int i = 0; i < c.instances; ++i) {
-        g.g_instance.set(i + 1, three[static_cast<std::size_t>(i)]);
-        if (i < c.connect_entries) g.g_connect.set(i + 1, connects[i]);
-    }
-    g.g_instance_nbr = c.instances;
-    for (std::size_t i = 0; i < c.users.size(); ++i)
-        g.g_user.set(static_cast<long>(i + 1), c.users[i]);
-    for (std::size_t i = 0; i < c.passwords.size(); ++i)
-        g.g_passwrd.set(static_cast<long>(i + 1), c.passwords[i]);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(c.instances); ++i)
+        g.remembered.add({three[i], i < static_cast<std::size_t>(c.connect_entries) ? connects[i] : "",
+                          i < c.users.size() ? c.users[i] : "",
+                          i < c.passwords.size() ? c.passwords[i] : ""});
+    const auto remembered_before = g.remembered.entries();
     g.g_instance_index = c.instance_index_before;
     if (c.params) {
         g.message.PowerObjectParm = *c.params;
@@ -189,8 +171,7 @@ TEST_P(OpenEvent, FillsTheDialog) {
     ASSERT_NE(w.focused(), nullptr);
     EXPECT_EQ(w.focused()->name(), c.focus);
     EXPECT_EQ(g.g_instance_index, c.instance_index_after);
-    EXPECT_EQ(g.g_user.UpperBound(), c.user_bound);
-    EXPECT_EQ(g.g_passwrd.UpperBound(), c.passwd_bound);
+    EXPECT_EQ(g.remembered.entries(), remembered_before) << "opening changes no remembered logon";
     EXPECT_EQ(w.ii_trans_index, c.params ? c.params->i_trans_index : 0);
     EXPECT_FALSE(w.closed());
     if (!c.ini) {
@@ -243,9 +224,7 @@ TEST_F(LogonFixture, ExistingIniFileIsLeftAsItWas) {
 
 TEST_F(LogonFixture, FocusInUserIdSelectsItsWholeText) {
     write_ini("[Logon]\nDatabase=ORCL\n");
-    remember("ORCL", "orcl_srv");
-    g.g_user.set(1, "scott");
-    g.g_passwrd.set(1, "tiger");
+    g.remembered = {{"ORCL", "orcl_srv", "scott", "tiger"}};
     w_logon& w = make_window();
     w.open();
     EXPECT_EQ(w.focused(), &w.sle_usrid);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace nuvra::runtime {
@@ -27,6 +28,16 @@ TEST(Array, WritePastTheEndExtendsWithEmptyValues) {
     a.at(2) = 5;  // inside the bounds: no growth
     EXPECT_EQ(a.UpperBound(), 3);
     EXPECT_EQ(a.get(2), 5);
+}
+
+// Element 0 does not exist: writing it must not touch the memory before the first.
+TEST(Array, WritingBeforeTheFirstElementIsRefused) {
+    Array<std::string> a{"one"};
+    EXPECT_THROW(a.at(0), std::out_of_range);
+    EXPECT_THROW(a.set(-1, "x"), std::out_of_range);
+    EXPECT_NO_THROW(a.set(1, "first"));  // the edge: the first index taken
+    EXPECT_EQ(a.UpperBound(), 1);
+    EXPECT_EQ(a.get(1), "first");
 }
 
 }  // namespace

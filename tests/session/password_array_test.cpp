@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace nuvra::session {
@@ -47,6 +48,9 @@ TEST(PasswordArrayTest, BehavesAsAHostArrayOutsideItsBounds) {
     EXPECT_EQ(listed.get(1), "tiger");
     const PasswordArray plain({"as typed"}, nullptr);
     EXPECT_EQ(plain.get(1), "as typed");
+
+    EXPECT_THROW(passwords.set(0, "x"), std::out_of_range);
+    EXPECT_EQ(passwords.UpperBound(), 5);
 }
 
 }  // namespace

@@ -95,11 +95,8 @@ Error ScriptRunner::remember(std::string_view rest) {
     if (!args) return "remember: " + args.error();
     if (args->size() < 2 || args->size() > 4)
         return "remember needs NAME CONNECT [USER [PASSWORD]]";
-    const int n = ++g_.g_instance_nbr;
-    g_.g_instance.set(n, (*args)[0]);
-    g_.g_connect.set(n, (*args)[1]);
-    if (args->size() >= 3) g_.g_user.set(n, (*args)[2]);
-    if (args->size() >= 4) g_.g_passwrd.set(n, (*args)[3]);
+    args->resize(4);
+    g_.remembered.add({(*args)[0], (*args)[1], (*args)[2], (*args)[3]});
     return std::nullopt;
 }
 

@@ -77,9 +77,7 @@ TEST_F(LogonScript, RefusalsShowOneMessageAndKeepTheDialogOpen) {
         EXPECT_TRUE(has(
             printed, "focus sle_usrid selected 1 " + std::to_string(std::string(c.user).size())));
         EXPECT_TRUE(has(printed, "closed -1"));
-        g.g_instance_nbr = 0;
-        g.g_instance = {};
-        g.g_connect = {};
+        g.remembered = {};
     }
 }
 
@@ -119,7 +117,7 @@ TEST_F(LogonScript, NamesDifferingOnlyInCaseReachTheirOwnInstance) {
     EXPECT_TRUE(has(picked, "status DEMO @orcl is now current.")) << testing::PrintToString(picked);
     EXPECT_TRUE(has(picked, "closed 1"));
 
-    g.g_instance_nbr = 0;
+    g.remembered = {};
     g.g_instance_index = 0;
     std::ofstream(g.ini_path(), std::ios::binary) << "[Logon]\nDatabase=DEMO\n";
     const Lines opened = run(list + "open\nshow\n");

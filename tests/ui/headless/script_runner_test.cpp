@@ -58,11 +58,7 @@ TEST_F(HeadlessFixture, ShowNeverTellsAPasswordsLength) {
         ASSERT_GE(printed.size(), 13u);
         EXPECT_EQ(printed[9], "text sle_passwd ****");
         EXPECT_EQ(printed[11], "focus sle_passwd selected all");
-        g.g_instance_nbr = 0;
-        g.g_instance = {};
-        g.g_connect = {};
-        g.g_user = {};
-        g.g_passwrd = {};
+        g.remembered = {};
     }
 }
 

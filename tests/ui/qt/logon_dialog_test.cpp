@@ -36,9 +36,8 @@ class LogonDialogTest : public QtFixture {
 };
 
 TEST_F(LogonDialogTest, OpensAsLaidOut) {
-    g.g_instance_nbr = 3;  // remembered in this order, which the list keeps
-    int position = 0;
-    for (const char* name : {"Zulu", "Alpha", "Demo"}) g.g_instance.set(++position, name);
+    // Remembered in this order, which the list keeps.
+    g.remembered = {{"Zulu", "", "", ""}, {"Alpha", "", "", ""}, {"Demo", "", "", ""}};
     LogonDialog& d = open_dialog();
 
     EXPECT_EQ(d.windowTitle(), "Connect");

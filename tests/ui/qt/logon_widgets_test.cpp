@@ -17,15 +17,9 @@ class LogonWidgetsTest : public QtFixture {
   protected:
     // Three remembered instances; the second has a remembered user.
     void remember_three() {
-        g.g_instance_nbr = 3;
-        int i = 0;
-        for (const char* name : {"Demo", "Test", "Prod"}) g.g_instance.set(++i, name);
-        g.g_connect.set(1, "demo");
-        g.g_connect.set(2, "test");
-        g.g_connect.set(3, "prod");
-        g.g_user.set(1, "SCOTT");
-        g.g_user.set(2, "TESTER");
-        g.g_user.set(3, "");
+        g.remembered = {{"Demo", "demo", "SCOTT", ""},
+                        {"Test", "test", "TESTER", ""},
+                        {"Prod", "prod", "", ""}};
         g.g_instance_index = 1;
     }
     // Picks an entry as a person does: the list dropped down, the entry
@@ -125,8 +119,8 @@ TEST_F(LogonWidgetsTest, EveryTextIsInItsBoldFaceAndFits) {
 // Filling the list from N remembered instances inserts N entries, once each.
 TEST_F(LogonWidgetsTest, TheListIsBuiltOnce) {
     constexpr int n = 1000;
-    g.g_instance_nbr = n;
-    for (int i = 1; i <= n; ++i) g.g_instance.set(i, "instance " + std::to_string(i));
+    g.remembered = {};
+    for (int i = 1; i <= n; ++i) g.remembered.add({"instance " + std::to_string(i), "", "", ""});
     window = std::make_unique<logon::w_logon>(session::Environment{g, host, services},
                                               connect::run_connect_sequence);
     dialog = std::make_unique<LogonDialog>(*window, services);

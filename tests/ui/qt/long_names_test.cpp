@@ -26,11 +26,7 @@ QString tooltip_of(QComboBox& list) {
 class LongNamesTest : public QtFixture {};
 
 TEST_F(LongNamesTest, TheClosedListTellsALongNameWholeInItsTooltip) {
-    g.g_instance_nbr = 2;
-    g.g_instance.set(1, "Demo");
-    g.g_instance.set(2, kLongName);
-    g.g_connect.set(1, "demo");
-    g.g_connect.set(2, "prod");
+    g.remembered = {{"Demo", "demo", "", ""}, {kLongName, "prod", "", ""}};
     g.g_instance_index = 1;
     open_dialog();
     auto* list = widget<QComboBox>("ddlb_instance");
