@@ -22,9 +22,9 @@ using session::StoredList;
 class Passwords {
   public:
     explicit Passwords(std::shared_ptr<RememberedPasswords> keeper) : keeper_(std::move(keeper)) {
-        keeper_->hold_telling();
+        keeper_->hold();
     }
-    ~Passwords() { keeper_->release_telling(); }
+    ~Passwords() { keeper_->release(); }
     Passwords(const Passwords&) = delete;
     Passwords& operator=(const Passwords&) = delete;
 

@@ -71,6 +71,24 @@ void RememberedPasswords::use_key_file(const std::filesystem::path& key_file,
     key_file_ = key_file;
     code_ = code;
     unscrambler_.reset();
+    wipe_held_key();
+}
+
+void RememberedPasswords::wipe_held_key() {
+    if (held_key_) sodium_memzero(held_key_->data(), held_key_->size());
+    held_key_.reset();
+}
+
+std::expected<std::string, std::string> RememberedPasswords::encrypt(const std::string& password) {
+    if (holds_ == 0) return scramble(password, code_, key_file_);
+    // A save of thousands of passwords reads and checks the key file once.
+    if (!held_key_) {
+        auto file_key = load_or_create_key(key_file_);
+        if (!file_key) return std::unexpected(file_key.error());
+        held_key_ = *file_key;
+        sodium_memzero(file_key->data(), file_key->size());
+    }
+    return scramble(password, code_, *held_key_);
 }
 
 Unscrambler* RememberedPasswords::unscrambler() {
@@ -148,7 +166,7 @@ std::expected<std::string, std::string> RememberedPasswords::make(const std::str
         }
         trouble(stored.error());
     }
-    auto made = scramble(password, code_, key_file_);
+    auto made = encrypt(password);
     // The key file may have been made just now.
     if (made && unscrambler_ && !*unscrambler_) unscrambler_.reset();
     return made;
@@ -173,8 +191,9 @@ void RememberedPasswords::tell_through(const void* owner, Teller teller) {
     tell_waiting();
 }
 
-void RememberedPasswords::release_telling() {
+void RememberedPasswords::release() {
     if (holds_ > 0) --holds_;
+    if (holds_ == 0) wipe_held_key();
     tell_waiting();
 }
 

@@ -35,6 +35,7 @@ class RememberedPasswords : public session::PasswordKeeper {
     // Without settings the keyring is off: only the workbench's start-up
     // (host/startup) switches it on.
     explicit RememberedPasswords(KeyringSettings keyring = {.on = false});
+    ~RememberedPasswords() { wipe_held_key(); }
     RememberedPasswords(const RememberedPasswords&) = delete;
     RememberedPasswords& operator=(const RememberedPasswords&) = delete;
 
@@ -59,21 +60,26 @@ class RememberedPasswords : public session::PasswordKeeper {
     using Teller = std::function<void(const std::string& text)>;
     void tell_through(const void* owner, Teller teller);
     void stop_telling(const void* owner);
-    // While held (as while the INI file is locked), what there is to tell
-    // waits; it is told when the last hold is released.
-    void hold_telling() { ++holds_; }
-    void release_telling();
+    // While held (as while the INI file is locked for a write of the list),
+    // what there is to tell waits until the last hold is released, and the
+    // key file is read once for every password made meanwhile, its key wiped
+    // at the release.
+    void hold() { ++holds_; }
+    void release();
 
   private:
     void trouble(const KeyringProblem& problem);
     void tell_waiting();
     void clear_dropped();
     Unscrambler* unscrambler();
+    std::expected<std::string, std::string> encrypt(const std::string& password);
+    void wipe_held_key();
 
     Keyring keyring_;
     std::filesystem::path key_file_;
     std::string code_;
     std::optional<std::unique_ptr<Unscrambler>> unscrambler_;  // made when first needed
+    std::optional<FileKey> held_key_;                          // while held, once read
     Teller teller_;
     const void* teller_owner_ = nullptr;
     int holds_ = 0;

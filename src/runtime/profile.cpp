@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -135,6 +136,30 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes what it is given to fd in writes of a useful size: the lines an
+// edit added come one by one, and a system call each made saving thousands
+// of them slow. A large stretch of the file as read goes out as it is.
+class GatheredWrites {
+  public:
+    explicit GatheredWrites(int fd) : fd_(fd) { pending_.reserve(kSize); }
+    bool operator()(std::string_view bytes) {
+        if (pending_.size() + bytes.size() > kSize && !flush()) return false;
+        if (bytes.size() >= kSize) return write_all(fd_, bytes);
+        pending_.append(bytes);
+        return true;
+    }
+    bool flush() {
+        const bool written = write_all(fd_, pending_);
+        pending_.clear();
+        return written;
+    }
+
+  private:
+    static constexpr std::size_t kSize = 65536;
+    int fd_;
+    std::string pending_;
+};
+
 // A link is followed, so the file it names is the one replaced; but only a
 // link of this user's or root's: another user's link may lead anywhere,
 // a file of this user's included. nullopt for such a link.
@@ -170,7 +195,10 @@ std::optional<struct stat> replace_file(const std::string& file, const ProfileTe
     const bool written =
         ::fchmod(fd.get(), mode) == 0 &&
         (owned || ::fchown(fd.get(), old.st_uid, old.st_gid) == 0 || errno == EPERM) &&
-        text.write([&](std::string_view bytes) { return write_all(fd.get(), bytes); }) &&
+        [&] {
+            GatheredWrites gathered(fd.get());
+            return text.write(std::ref(gathered)) && gathered.flush();
+        }() &&
         ::fsync(fd.get()) == 0;
     if (!written || ::rename(temp.c_str(), file.c_str()) != 0 || ::fstat(fd.get(), &now) != 0) {
         ::unlink(temp.c_str());

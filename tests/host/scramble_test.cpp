@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/key_file.hpp"
+#include "host/remembered_passwords.hpp"
 #include "host_fixture.hpp"
 
 namespace nuvra::host::test {
@@ -104,6 +105,33 @@ TEST_F(ScrambleTest, ADanglingKeyFileLinkIsAnErrorThatSaysWhy) {
     const auto value = scramble("tiger", "VKMP", key());
     ASSERT_FALSE(value.has_value());
     EXPECT_NE(value.error().find(key().string()), std::string::npos) << value.error();
+}
+
+}  // namespace
+}  // namespace nuvra::host::test
+
+namespace nuvra::host::test {
+namespace {
+
+// A save reads the key once for all its passwords; the key is not kept past
+// the save, so the next one reads the key file as it is then.
+TEST_F(ScrambleTest, AHeldKeeperReadsTheKeyForOneSaveOnly) {
+    RememberedPasswords keeper;
+    keeper.use_key_file(key(), "VKMP");
+    keeper.hold();
+    const std::string first = keeper.make("tiger", "Demo", "SCOTT").value();
+    std::filesystem::remove(key());
+    const std::string second = keeper.make("lion", "Demo", "SYSTEM").value();
+    EXPECT_FALSE(std::filesystem::exists(key())) << "read once, while held";
+    keeper.release();
+    EXPECT_EQ(unscramble(second, "VKMP", key()), std::nullopt) << "no key file: nothing opens";
+
+    keeper.hold();
+    const std::string third = keeper.make("bear", "Prod", "OPS").value();
+    keeper.release();
+    ASSERT_TRUE(std::filesystem::exists(key())) << "made anew by the next save";
+    EXPECT_EQ(keeper.open(third), "bear");
+    EXPECT_EQ(keeper.open(first), std::nullopt) << "made under the key that is gone";
 }
 
 }  // namespace
