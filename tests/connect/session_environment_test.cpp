@@ -131,8 +131,9 @@ TEST_F(SessionEnvironmentTest, RemembersTheLogonInTheIniFile) {
         SCOPED_TRACE(c.checked);
         window.reset();
         g.g_connection_array = {};
-        g.remembered = {
-            {"a", "a", "a", "a"}, {"b", "b", "b", "b"}, {"Test", "orcl", "old user", "old password"}};
+        g.remembered = {{"a", "a", "a", "a"},
+                        {"b", "b", "b", "b"},
+                        {"Test", "orcl", "old user", "old password"}};
         list_in_ini();
         open_window();
         g.g_instance_index = 3;

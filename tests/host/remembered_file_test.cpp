@@ -95,7 +95,8 @@ TEST_F(RememberedFileTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
     ASSERT_TRUE(write_remembered_instances(w.g, from_globals(w.g)).written);
 
     Workbench& next = start();
-    for (const int n : {1, 2, 3}) EXPECT_EQ(next.g.g_passwrd().get(n), "pw" + std::to_string(n)) << n;
+    for (const int n : {1, 2, 3})
+        EXPECT_EQ(next.g.g_passwrd().get(n), "pw" + std::to_string(n)) << n;
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ struct SelectionCase {
 
 TEST_F(EventsTest, SelectingAnInstanceFillsWhatIsRemembered) {
     const SelectionCase cases[] = {
-        {1, "orcl_srv", "scott", "tiger", 1},     // everything remembered
-        {2, "test_srv", "typed", "typedpw", 2},   // empty user keeps what was typed
-        {3, "", "typed", "typedpw", 3},           // no connect string remembered
+        {1, "orcl_srv", "scott", "tiger", 1},    // everything remembered
+        {2, "test_srv", "typed", "typedpw", 2},  // empty user keeps what was typed
+        {3, "", "typed", "typedpw", 3},          // no connect string remembered
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.pick);

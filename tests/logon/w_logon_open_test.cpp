@@ -145,9 +145,9 @@ TEST_P(OpenEvent, FillsTheDialog) {
     if (c.ini) write_ini(*c.ini);
     const char* connects[] = {"orcl_srv", "test_srv", "dev_srv"};
     for (std::size_t i = 0; i < static_cast<std::size_t>(c.instances); ++i)
-        g.remembered.add({three[i], i < static_cast<std::size_t>(c.connect_entries) ? connects[i] : "",
-                          i < c.users.size() ? c.users[i] : "",
-                          i < c.passwords.size() ? c.passwords[i] : ""});
+        g.remembered.add(
+            {three[i], i < static_cast<std::size_t>(c.connect_entries) ? connects[i] : "",
+             i < c.users.size() ? c.users[i] : "", i < c.passwords.size() ? c.passwords[i] : ""});
     const auto remembered_before = g.remembered.entries();
     g.g_instance_index = c.instance_index_before;
     if (c.params) {
