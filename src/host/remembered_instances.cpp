@@ -233,8 +233,4 @@ RememberedWrite merge_remembered_instances(session::Globals& g,
     return result;
 }
 
-std::vector<RememberedInstance> from_globals(const session::Globals& g) {
-    return g.remembered.entries();
-}
-
 }  // namespace nuvra::host

@@ -41,11 +41,8 @@ struct LoadedInstances {
     long listed = 0;         // the count the INI file gives, read or not
     bool passwords = false;  // whether any password is remembered
 };
-// Reads every remembered instance into the host globals (g_instance,
-// g_connect, g_user, g_passwrd, g_instance_nbr()), each password left encrypted
-// until it is read.
+// Reads every remembered instance into the host globals' list, each
+// password left encrypted until it is read.
 LoadedInstances load_remembered_instances(session::Globals& g);
-// The remembered instances the host globals hold.
-std::vector<RememberedInstance> from_globals(const session::Globals& g);
 
 }  // namespace nuvra::host

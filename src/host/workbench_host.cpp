@@ -86,13 +86,12 @@ std::string WorkbenchHost::help_file() {
     return g_.g_directory_name + kHelpFileName;
 }
 
-void WorkbenchHost::show_help(long owner, const std::string& named, int command, long data) {
+void WorkbenchHost::show_help(long owner, const std::string& file, int command, long data) {
     (void)owner;
     constexpr int kHelpQuit = 2;      // WinHelp's HELP_QUIT: nothing to close here
     constexpr int kHelpContents = 3;  // HELP_CONTENTS: the whole file
     if (command == kHelpQuit) return;
     const std::string title = g_.g_product_name + " Help";
-    const std::string file = std::filesystem::path(named).has_parent_path() ? named : help_file();
     const HelpTopic topic =
         command == kHelpContents ? help_contents(file) : find_help_topic(file, data);
     switch (topic.result) {

@@ -79,8 +79,7 @@ class WorkbenchHost : public session::LogonHost {
     std::vector<std::string> tns_aliases();
 
     // The front end's help service calls this: shows the topic `data` of
-    // the help file, or says why it cannot. A file named without a directory
-    // (the front ends' help keys know no place) is our help file.
+    // file, or says why it cannot.
     void show_help(long owner, const std::string& file, int command, long data);
     // The screen size in layout units, when a front end knows it.
     void set_screen_units(int width, int height);

@@ -27,14 +27,14 @@ std::string instance_problem(const RememberedInstance& instance) {
 void WorkbenchHost::open_instance_setup() {
     // The edit is applied to the list as it is when saved, which another
     // workbench may have changed since it was shown.
-    auto shown = std::make_shared<const std::vector<RememberedInstance>>(from_globals(g_));
+    auto shown = std::make_shared<const std::vector<RememberedInstance>>(g_.remembered.entries());
     ui_.edit_instances(*shown, [this, shown](const std::vector<RememberedInstance>& edited) {
         return save_instances(*shown, edited);
     });
 }
 
 bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& list) {
-    return save_instances(from_globals(g_), list);
+    return save_instances(g_.remembered.entries(), list);
 }
 
 bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& base,
@@ -78,20 +78,20 @@ bool WorkbenchHost::save_instances(const std::vector<RememberedInstance>& base,
 }
 
 bool WorkbenchHost::add_instance(const RememberedInstance& instance) {
-    auto list = from_globals(g_);
+    auto list = g_.remembered.entries();
     list.push_back(instance);
     return save_instances(list);
 }
 
 bool WorkbenchHost::update_instance(int position, const RememberedInstance& instance) {
-    auto list = from_globals(g_);
+    auto list = g_.remembered.entries();
     if (position < 1 || position > static_cast<int>(list.size())) return false;
     list[static_cast<std::size_t>(position - 1)] = instance;
     return save_instances(list);
 }
 
 bool WorkbenchHost::remove_instance(int position) {
-    auto list = from_globals(g_);
+    auto list = g_.remembered.entries();
     if (position < 1 || position > static_cast<int>(list.size())) return false;
     list.erase(list.begin() + (position - 1));
     return save_instances(list);

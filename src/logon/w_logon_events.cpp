@@ -10,10 +10,9 @@ void w_logon::ddlb_instance_selectionchanged(int /*index*/) {
     if (index1 < 1 || index1 > g.g_connect().UpperBound()) return;
 
     sle_server.set_text(g.g_connect().get(index1));
-    if (g.g_user().UpperBound() >= index1) {
-        if (!g.g_user().get(index1).empty()) sle_usrid.set_text(g.g_user().get(index1));
-        if (!g.g_passwrd().get(index1).empty()) sle_passwd.set_text(g.g_passwrd().get(index1));
-    }
+    // Every remembered instance has its user and password, if only "".
+    if (!g.g_user().get(index1).empty()) sle_usrid.set_text(g.g_user().get(index1));
+    if (!g.g_passwrd().get(index1).empty()) sle_passwd.set_text(g.g_passwrd().get(index1));
     g.g_instance_index = index1;
 }
 

@@ -92,7 +92,7 @@ TEST_F(RememberedFileTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
                                             "passwrd_" + std::to_string(n), *other),
                   1);
     EXPECT_EQ(w.g.g_passwrd().get(2), "pw2");
-    ASSERT_TRUE(write_remembered_instances(w.g, from_globals(w.g)).written);
+    ASSERT_TRUE(write_remembered_instances(w.g, w.g.remembered.entries()).written);
 
     Workbench& next = start();
     for (const int n : {1, 2, 3})

@@ -20,7 +20,7 @@ TEST_F(TwoWorkbenchesTest, EachKeepsWhatTheOtherRemembered) {
     // B remembers a logon on instance 2; A, which read the list before,
     // then adds an instance in its set-up.
     ASSERT_EQ(b.logon(2, "demo", "SCOTT", "tiger", true), 1);
-    a.ui.edit_result = from_globals(a.g);
+    a.ui.edit_result = a.g.remembered.entries();
     a.ui.edit_result->push_back({"Test", "test", "", ""});
     a.host.open_instance_setup();
     ASSERT_EQ(a.ui.saved, true);

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "host/help_file.hpp"
 #include "ui/qt/model_dialog.hpp"
 #include "ui/qt/qt_services.hpp"
 
@@ -23,7 +22,7 @@ void set_help_topic(QWidget& window, long topic) {
 
 void open_help_topic(QtServices& services, long topic) {
     services.run_event([&services, topic] {
-        services.ShowHelp(0, host::kHelpFileName,
+        services.ShowHelp(0, services.help_file(),
                           topic == kHelpContentsTopic ? kHelpContents : kHelpContext, topic);
     });
 }

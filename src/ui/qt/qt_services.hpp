@@ -47,7 +47,13 @@ class QtServices : public runtime::Services {
     // The frame's status bar, once the frame exists; the last text is kept
     // until then.
     void set_status_sink(StatusSink sink);
-    void set_help_handler(HelpHandler handler) { help_ = std::move(handler); }
+    // Who shows help, and which file is the workbench's help file.
+    void set_help_handler(HelpHandler handler, std::function<std::string()> help_file) {
+        help_ = std::move(handler);
+        help_file_ = std::move(help_file);
+    }
+    // The workbench's help file; "" before a handler is set.
+    std::string help_file() const { return help_file_ ? help_file_() : std::string(); }
 
     // One event a person started. Posted events wait until the outermost
     // event has ended (message boxes spin the event loop inside an event),
@@ -87,6 +93,7 @@ class QtServices : public runtime::Services {
     std::string status_;
     StatusSink status_sink_;
     HelpHandler help_;
+    std::function<std::string()> help_file_;
     HelpKey help_key_{*this};
 };
 

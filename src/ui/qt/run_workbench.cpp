@@ -51,10 +51,9 @@ struct Workbench {
             return false;
         }
         report = *started;
-        services.set_help_handler(
-            [this](long owner, const std::string& file, int command, long data) {
-                host.show_help(owner, file, command, data);
-            });
+        services.set_help_handler([this](long owner, const std::string& file, int command,
+                                         long data) { host.show_help(owner, file, command, data); },
+                                  [this] { return host.help_file(); });
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QSize size = screen->availableGeometry().size();
             const LayoutScale scale = logon_layout_scale();

@@ -46,10 +46,9 @@ class AccessibilityTest : public QtFixture {
   protected:
     AccessibilityTest() {
         prepare_application();
-        services.set_help_handler(
-            [this](long owner, const std::string& file, int command, long data) {
-                host.show_help(owner, file, command, data);
-            });
+        services.set_help_handler([this](long owner, const std::string& file, int command,
+                                         long data) { host.show_help(owner, file, command, data); },
+                                  [this] { return host.help_file(); });
     }
 
     // Each field's name, role and label; the label's access key moves to it.

@@ -22,10 +22,9 @@ class MainWindowTest : public QtFixture {
   protected:
     MainWindowTest() {
         ui.attach(host, &main, g.g_product_name);
-        services.set_help_handler(
-            [this](long owner, const std::string& file, int command, long data) {
-                host.show_help(owner, file, command, data);
-            });
+        services.set_help_handler([this](long owner, const std::string& file, int command,
+                                         long data) { host.show_help(owner, file, command, data); },
+                                  [this] { return host.help_file(); });
         main.show();
     }
     ~MainWindowTest() override { host.disconnect_all(); }
