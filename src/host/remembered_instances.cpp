@@ -57,7 +57,8 @@ class Passwords {
 
 // The globals from the list as stored, as the file held it now: each
 // password opened when first read, in the keyring or under the key file.
-void load_stored(session::Globals& g, std::vector<StoredInstance> list) {
+template <class Stored>  // a vector of entries, or the file's columns
+void load_stored(session::Globals& g, Stored list) {
     g.remembered.load(std::move(list), remembered_passwords(g));
     if (g.g_instance_index > g.g_instance_nbr()) g.g_instance_index = 0;
 }
@@ -131,11 +132,12 @@ std::vector<RememberedInstance> read_remembered_instances(const session::Globals
 }
 
 LoadedInstances load_remembered_instances(session::Globals& g) {
-    StoredList stored = session::read_stored_list(g.ini_path());
-    const bool any = std::ranges::any_of(
-        stored.entries, [](const StoredInstance& s) { return !s.password.empty(); });
-    load_stored(g, std::move(stored.entries));
-    return {stored.listed, any};
+    session::StoredColumns stored = session::read_stored_columns(g.ini_path());
+    const long listed = stored.listed;
+    bool any = false;
+    for (std::size_t i = 0; i < stored.read && !any; ++i) any = !stored.password[i].empty();
+    load_stored(g, std::move(stored));
+    return {listed, any};
 }
 
 RememberedWrite write_remembered_instances(const session::Globals& g,

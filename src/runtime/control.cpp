@@ -38,14 +38,17 @@ void Control::set_completions(std::vector<std::string> completions) {
 }
 
 int Control::AddItem(const std::string& item) {
-    auto at = items_.end();
+    std::size_t at = items_.size();
     if (sorted) {
         const std::string key = Lower(item);
-        at = std::upper_bound(
-            items_.begin(), items_.end(), key,
-            [](const std::string& k, const std::string& entry) { return k < Lower(entry); });
+        at = static_cast<std::size_t>(
+            std::upper_bound(items_.begin(), items_.end(), key,
+                             [](const std::string& k, std::string_view entry) {
+                                 return k < Lower(entry);
+                             }) -
+            items_.begin());
     }
-    const int position = static_cast<int>(at - items_.begin()) + 1;
+    const int position = static_cast<int>(at) + 1;
     items_.insert(at, item);
     if (selected_ >= position) ++selected_;  // the selected entry moved down
     last_added_ = position;
@@ -65,7 +68,7 @@ int Control::SelectItem(int index) {
     if (index < 0 || index > static_cast<int>(items_.size())) return -1;
     selected_ = index;
     changed(Property::Selection);
-    set_text(index == 0 ? std::string() : items_[static_cast<std::size_t>(index - 1)]);
+    set_text(index == 0 ? std::string() : std::string(items_[static_cast<std::size_t>(index - 1)]));
     return index;
 }
 

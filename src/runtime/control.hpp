@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/text_list.hpp"
+
 namespace nuvra::runtime {
 
 class Window;
@@ -75,7 +77,7 @@ class Control {
     void set_checked(bool checked);
 
     // List box: positions count from 1; 0 means no selection.
-    const std::vector<std::string>& items() const { return items_; }
+    const TextList& items() const { return items_; }
     int AddItem(const std::string& item);  // returns the new entry's position
     // Room for count entries in all, for a list filled in one go.
     void ReserveItems(std::size_t count) { items_.reserve(count); }
@@ -117,7 +119,7 @@ class Control {
     bool enabled_ = true;
     bool visible_ = true;
     bool checked_ = false;
-    std::vector<std::string> items_;
+    TextList items_;  // one buffer: a list of thousands is filled at every start
     std::vector<std::string> completions_;
     int selected_ = 0;
     int last_added_ = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/file_descriptor.hpp"
+#include "runtime/mapped_file.hpp"
 #include "runtime/profile_leftovers.hpp"
 #include "runtime/profile_text.hpp"
 
@@ -117,7 +118,24 @@ std::optional<std::string> read_all(int fd, const struct stat& st) {
 std::shared_ptr<ProfileText> text_of(KeptProfiles& kept, const std::string& path, int fd,
                                      const struct stat& st) {
     if (auto text = kept.find(path, identity_of(st))) return text;
-    if (static_cast<std::size_t>(st.st_size) > ProfileText::kMaxBytes) return nullptr;
+    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    if (size > ProfileText::kMaxBytes) return nullptr;
+    // A large file is read where the system keeps it, not copied: a copy
+    // costs a fresh page per 4 KiB, far more than finding a few entries in it.
+    constexpr std::size_t kMappedFrom = 65536;
+    if (size >= kMappedFrom) {
+        // Mapped through a file description of its own: a mapping keeps its
+        // description open, and with it any lock taken on fd.
+        FileDescriptor own(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat own_st {};
+        const bool same = own.get() >= 0 && ::fstat(own.get(), &own_st) == 0 &&
+                          own_st.st_dev == st.st_dev && own_st.st_ino == st.st_ino;
+        if (auto file = same ? MappedFile::open(own.get(), size) : nullptr) {
+            auto text = std::make_shared<ProfileText>(std::move(file));
+            kept.keep(path, identity_of(st), text);
+            return text;
+        }
+    }
     auto bytes = read_all(fd, st);
     if (!bytes) return nullptr;
     auto text = std::make_shared<ProfileText>(std::move(*bytes));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/mapped_file.hpp"
 #include "runtime/utf16.hpp"
 
 namespace nuvra::runtime {
@@ -74,86 +75,193 @@ bool has_line_break(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// The entry line with value in place of its own, keeping the key as spelled
+// in the file, the blanks around '=' (unless the value brings its own) and
+// the quotes around the value; nullopt when that is the line as it is.
+std::optional<std::string> with_value(std::string_view line, std::string_view value) {
+    if (entry_of(line)->value == value) return std::nullopt;
+    auto value_at = line.find('=') + 1;
+    const std::size_t old_value_at = value_at;
+    while (value_at < line.size() && is_blank(line[value_at])) ++value_at;
+    if (value.empty() || is_blank(value.front())) value_at = old_value_at;
+    const auto quote = quote_of(trimmed(line.substr(old_value_at)));
+    std::string updated(line.substr(0, value_at));
+    if (quote) updated += *quote;
+    updated += value;
+    if (quote) updated += *quote;
+    if (updated == line) return std::nullopt;
+    return updated;
+}
+
 // Line endings, as a line's eol indexes them.
 constexpr std::string_view kEols[] = {"", "\n", "\r\n", "\r"};
 
 }  // namespace
 
-ProfileText::ProfileText(std::string bytes) {
+ProfileText::ProfileText(std::string bytes)
+    : ProfileText(std::make_shared<const std::string>(std::move(bytes))) {}
+
+ProfileText::ProfileText(std::shared_ptr<const std::string> bytes) : ProfileText(bytes, *bytes) {}
+
+ProfileText::ProfileText(std::shared_ptr<const MappedFile> file)
+    : ProfileText(file, file->text()) {}
+
+ProfileText::ProfileText(std::shared_ptr<const void> owner, std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         encoding_ = bytes[0] == '\xFF' ? Encoding::utf16le : Encoding::utf16be;
         bom_ = bytes.substr(0, 2);
-        std::string_view units = std::string_view(bytes).substr(2);
+        std::string_view units = bytes.substr(2);
         if (units.size() % 2 != 0) {
             odd_byte_ = units.substr(units.size() - 1);
             units.remove_suffix(1);
         }
-        bytes = Utf16ToUtf8(units, encoding_ == Encoding::utf16be);
-    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bom_ = bytes.substr(0, 3);
-        bytes.erase(0, 3);
-    }
-    split(std::move(bytes));
-    for (const Line& line : lines_)
-        if (line.eol != 0) {
-            eol_ = line.eol;
-            break;
+        auto converted = std::make_shared<std::string>(
+            Utf16ToUtf8(units, encoding_ == Encoding::utf16be));
+        base_ = *converted;
+        owner_ = std::move(converted);
+    } else {
+        if (bytes.starts_with("\xEF\xBB\xBF")) {
+            bom_ = bytes.substr(0, 3);
+            bytes.remove_prefix(3);
         }
+        base_ = bytes;
+        owner_ = std::move(owner);
+    }
+    // New lines end as the file's first line does.
+    const auto first = base_.find_first_of("\r\n");
+    if (first != std::string_view::npos)
+        eol_ = base_[first] == '\n' ? 1 : first + 1 < base_.size() && base_[first + 1] == '\n' ? 2 : 3;
 }
 
-void ProfileText::split(std::string text) {
-    text_ = std::move(text);
-    lines_.clear();
-    dead_ = 0;
-    const char* const data = text_.data();
-    const std::size_t n = text_.size();
-    // Where the next c is at or after from; n when there is none.
-    auto next = [&](std::size_t from, char c) {
-        const auto* p = static_cast<const char*>(std::memchr(data + from, c, n - from));
-        return p ? static_cast<std::size_t>(p - data) : n;
-    };
-    lines_.reserve(n / 24 + 1);  // a guess; room that is never used is never touched
-    std::size_t at = 0, nl = next(0, '\n'), cr = next(0, '\r');
-    while (at < n) {
-        if (nl < at) nl = next(at, '\n');
-        if (cr < at) cr = next(at, '\r');
-        const bool crlf = cr + 1 == nl && nl < n;
-        Line line{static_cast<std::uint32_t>(at)};
-        if (cr < nl && !crlf) {  // a lone CR ends a line too, as on the platform
-            line.size = static_cast<std::uint32_t>(cr - at);
-            line.eol = 3;
-            at = cr + 1;
-        } else if (nl < n) {
-            line.size = static_cast<std::uint32_t>(nl - at - (crlf ? 1 : 0));
-            line.eol = crlf ? 2 : 1;
-            at = nl + 1;
+std::string_view ProfileText::bytes(std::size_t start, std::size_t size) const {
+    return start < base_.size() ? base_.substr(start, size)
+                                : std::string_view(added_).substr(start - base_.size(), size);
+}
+
+template <class Each>
+void ProfileText::each_line(std::size_t from, std::size_t to, Each&& each) const {
+    const char* const data = base_.data();
+    while (from < to) {
+        const auto* nl = static_cast<const char*>(std::memchr(data + from, '\n', to - from));
+        const std::size_t line_end = nl ? static_cast<std::size_t>(nl - data) : to;
+        const auto* cr =
+            static_cast<const char*>(std::memchr(data + from, '\r', line_end - from));
+        std::size_t size, next;
+        if (cr && static_cast<std::size_t>(cr - data) + 1 != line_end) {
+            // A lone CR ends a line too, as on the platform.
+            size = static_cast<std::size_t>(cr - data) - from;
+            next = size + from + 1;
         } else {
-            line.size = static_cast<std::uint32_t>(n - at);
-            at = n;
+            size = line_end - from - (cr ? 1 : 0);
+            next = nl ? line_end + 1 : to;
         }
-        lines_.push_back(line);
+        if (!each(base_.substr(from, size), from)) return;
+        from = next;
     }
+}
+
+bool ProfileText::find_next_head() const {
+    // Headers are few among many lines: the search goes from '[' to '['.
+    const char* const data = base_.data();
+    while (searched_ < base_.size()) {
+        const auto* bracket = static_cast<const char*>(
+            std::memchr(data + searched_, '[', base_.size() - searched_));
+        if (!bracket) break;
+        std::size_t line = static_cast<std::size_t>(bracket - data);
+        searched_ = line + 1;
+        while (line > 0 && is_blank(data[line - 1])) --line;
+        if (line > 0 && data[line - 1] != '\n' && data[line - 1] != '\r') continue;
+        const auto end = std::min(base_.find_first_of("\r\n", searched_), base_.size());
+        const auto name = section_name(base_.substr(line, end - line));
+        if (!name) continue;
+        searched_ = end;
+        heads_.push_back({static_cast<std::uint32_t>(line),
+                          static_cast<std::uint32_t>(name->data() - data),
+                          static_cast<std::uint32_t>(name->size())});
+        return true;
+    }
+    searched_ = base_.size();
+    return false;
+}
+
+std::size_t ProfileText::next_head_end(std::size_t head) const {
+    while (head + 1 >= heads_.size() && find_next_head()) {
+    }
+    return head + 1 < heads_.size() ? heads_[head + 1].line : base_.size();
+}
+
+std::optional<ProfileText::Range> ProfileText::find_head(std::string_view lower_name) const {
+    auto is = [&](const Head& h) {
+        return h.name_size == lower_name.size() &&
+               lower(base_.substr(h.name, h.name_size)) == lower_name;
+    };
+    std::size_t i = 0;
+    for (; i < heads_.size(); ++i)
+        if (is(heads_[i])) return Range{heads_[i].line, next_head_end(i)};
+    for (; find_next_head(); ++i)
+        if (is(heads_[i])) return Range{heads_[i].line, next_head_end(i)};
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ProfileText::read_line_of(const Range& range,
+                                                         std::string_view lower_key) const {
+    std::optional<std::string_view> found;
+    each_line(range.header, range.end, [&](std::string_view line, std::size_t at) {
+        if (at == range.header) return true;
+        const auto name = key_name(line);
+        if (name && name->size() == lower_key.size() && lower(*name) == lower_key) found = line;
+        return !found;
+    });
+    return found;
+}
+
+void ProfileText::lay_out() {
+    if (laid_out_) return;
+    split();
+    laid_out_ = true;
+    heads_ = {};
+    searched_ = 0;
+    indexed_ = false;
+}
+
+void ProfileText::split() {
+    lines_.clear();
+    lines_.reserve(base_.size() / 24 + 1);  // a guess; room that is never used is never touched
+    each_line(0, base_.size(), [&](std::string_view line, std::size_t at) {
+        const std::size_t end = at + line.size();
+        const std::uint32_t eol = end == base_.size()      ? 0
+                                  : base_[end] == '\n'     ? 1
+                                  : end + 1 < base_.size() && base_[end + 1] == '\n' ? 2
+                                                                                     : 3;
+        lines_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()), eol});
+        return true;
+    });
 }
 
 void ProfileText::compact() {
-    // Edits leave old lines behind in text_; once they are most of it, the
-    // text is laid out afresh.
-    if (dead_ <= std::max<std::size_t>(65536, text_.size() / 2)) return;
-    const std::uint32_t style = eol_;
-    split(joined());
-    eol_ = style;
+    // Edits leave old lines behind; once they are most of the text, it is
+    // laid out afresh.
+    if (dead_ <= std::max<std::size_t>(65536, (base_.size() + added_.size()) / 2)) return;
+    auto all = std::make_shared<std::string>(joined());
+    base_ = *all;
+    owner_ = std::move(all);
+    added_.clear();
+    dead_ = 0;
+    split();
+    indexed_ = false;
 }
 
 ProfileText::Line ProfileText::stored(std::string_view text, std::uint32_t eol) {
-    const Line line{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size()),
-                    eol};
-    text_.append(text);
+    const Line line{static_cast<std::uint32_t>(base_.size() + added_.size()),
+                    static_cast<std::uint32_t>(text.size()), eol};
+    added_.append(text);
     return line;
 }
 
 std::string ProfileText::joined() const {
+    if (!laid_out_) return std::string(base_);
     std::string all;
-    all.reserve(text_.size());
+    all.reserve(base_.size() + added_.size() - dead_);
     for (const Line& line : lines_) {
         all += text(line);
         all += kEols[line.eol];
@@ -168,9 +276,10 @@ void ProfileText::index_sections() const {
     std::string open;  // the section whose end is not yet known
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         // Most lines are entries: a header starts with '[', maybe after blanks.
-        const char first = lines_[i].size == 0 ? '\0' : text_[lines_[i].start];
+        const std::string_view line = text(i);
+        const char first = line.empty() ? '\0' : line.front();
         if (first != '[' && !is_blank(first)) continue;
-        const auto name = section_name(text(i));
+        const auto name = section_name(line);
         if (!name) continue;
         if (!open.empty()) sections_[open].end = i, open.clear();
         if (auto [it, added] = sections_.try_emplace(lower(*name), Range{i, i + 1}); added)
@@ -181,6 +290,7 @@ void ProfileText::index_sections() const {
 }
 
 std::optional<ProfileText::Range> ProfileText::find_section(std::string_view section) const {
+    if (!laid_out_) return find_head(lower(trimmed(section)));
     index_sections();
     const auto it = sections_.find(lower(trimmed(section)));
     if (it == sections_.end()) return std::nullopt;
@@ -208,12 +318,20 @@ std::optional<std::size_t> ProfileText::find_key(const Range& range, std::string
     return it->second;
 }
 
-std::optional<std::string> ProfileText::get(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> ProfileText::line_of(std::string_view section,
+                                                     std::string_view key) const {
     const auto range = find_section(section);
     if (!range) return std::nullopt;
+    if (!laid_out_) return read_line_of(*range, lower(trimmed(key)));
     const auto at = find_key(*range, key);
     if (!at) return std::nullopt;
-    return std::string(entry_of(text(*at))->value);
+    return text(*at);
+}
+
+std::optional<std::string> ProfileText::get(std::string_view section, std::string_view key) const {
+    const auto line = line_of(section, key);
+    if (!line) return std::nullopt;
+    return std::string(entry_of(*line)->value);
 }
 
 void ProfileText::section(
@@ -221,10 +339,18 @@ void ProfileText::section(
     const std::function<bool(std::string_view key, std::string_view value)>& each) const {
     const auto range = find_section(section);
     if (!range) return;
-    for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        const std::string_view line = text(i);
-        if (const auto entry = entry_of(line); entry && !each(entry->key, entry->value)) return;
+    auto visit = [&](std::string_view line) {
+        const auto entry = entry_of(line);
+        return !entry || each(entry->key, entry->value);
+    };
+    if (!laid_out_) {
+        each_line(range->header, range->end, [&](std::string_view line, std::size_t at) {
+            return at == range->header || visit(line);
+        });
+        return;
     }
+    for (std::size_t i = range->header + 1; i < range->end; ++i)
+        if (!visit(text(i))) return;
 }
 
 bool ProfileText::acceptable(std::string_view section, std::string_view key,
@@ -241,21 +367,9 @@ ProfileText::Edit ProfileText::set(std::string_view section, std::string_view ke
 }
 
 bool ProfileText::replace_value(std::size_t at, std::string_view value) {
-    const std::string_view line = text(at);
-    if (entry_of(line)->value == value) return false;
-    // Keep the key as spelled in the file, the blanks around '=' (unless the
-    // value brings its own) and the quotes around the value.
-    auto value_at = line.find('=') + 1;
-    const std::size_t old_value_at = value_at;
-    while (value_at < line.size() && is_blank(line[value_at])) ++value_at;
-    if (value.empty() || is_blank(value.front())) value_at = old_value_at;
-    const auto quote = quote_of(trimmed(line.substr(old_value_at)));
-    std::string updated(line.substr(0, value_at));
-    if (quote) updated += *quote;
-    updated += value;
-    if (quote) updated += *quote;
-    if (updated == line) return false;
-    const Line fresh = stored(updated, lines_[at].eol);
+    auto updated = with_value(text(at), value);
+    if (!updated) return false;
+    const Line fresh = stored(*updated, lines_[at].eol);
     dead_ += lines_[at].size;
     lines_[at] = fresh;
     return true;
@@ -266,11 +380,19 @@ ProfileText::Edit ProfileText::set(const std::vector<Setting>& settings) {
     for (const Setting& e : settings) {
         if (!acceptable(e.section, e.key, e.value)) return Edit::refused;
         const std::string_view s = trimmed(e.section), k = trimmed(e.key);
-        const std::string entry = std::string(s) + std::string(k) + "=" + std::string(e.value);
-        if (encoding_ != Encoding::utf8 && !Utf8ToUtf16(entry, false)) return Edit::refused;
-        growth += entry.size() + 8;
+        if (encoding_ != Encoding::utf8 &&
+            !Utf8ToUtf16(std::string(s) + std::string(k) + "=" + std::string(e.value), false))
+            return Edit::refused;
+        growth += s.size() + k.size() + e.value.size() + 9;
     }
-    if (text_.size() - dead_ + growth > kMaxBytes) return Edit::refused;
+    if (base_.size() + added_.size() - dead_ + growth > kMaxBytes) return Edit::refused;
+    // Most writes set what the file holds already: that needs no lines.
+    if (!laid_out_ && std::ranges::all_of(settings, [&](const Setting& e) {
+            const auto line = line_of(e.section, e.key);
+            return line && !with_value(*line, e.value);
+        }))
+        return Edit::unchanged;
+    lay_out();
     compact();
 
     // Keys new to the file, by section in the order they come, are added in
@@ -343,27 +465,37 @@ ProfileText::Edit ProfileText::set(const std::vector<Setting>& settings) {
 
 bool ProfileText::write(const std::function<bool(std::string_view bytes)>& sink) const {
     if (!sink(bom_)) return false;
+    if (!laid_out_) {
+        if (encoding_ == Encoding::utf8) return sink(base_);
+        return sink(Utf8ToUtf16(base_, encoding_ == Encoding::utf16be).value_or("")) &&
+               sink(odd_byte_);
+    }
     if (encoding_ == Encoding::utf8) {
-        // Lines that still follow each other in the text as read, each with
-        // its own ending, go out as one stretch of it: an unchanged part of a
-        // large file is not copied at all.
+        // Lines that still follow each other in the text as read (or as
+        // added), each with its own ending, go out as one stretch of it: an
+        // unchanged part of a large file is not copied at all.
+        // No line's text holds a line break, so an ending never "follows" an
+        // added line.
+        auto follows = [&](std::size_t end, std::string_view eol) {
+            return bytes(end, eol.size()) == eol;
+        };
         std::size_t from = 0, to = 0;
         for (const Line& line : lines_) {
             const std::string_view eol = kEols[line.eol];
             const std::size_t end = line.start + line.size;
-            if (line.start == to && text_.compare(end, eol.size(), eol) == 0) {
+            if (line.start == to && to != base_.size() && follows(end, eol)) {
                 to = end + eol.size();
                 continue;
             }
-            if (to > from && !sink(std::string_view(text_).substr(from, to - from))) return false;
-            if (text_.compare(end, eol.size(), eol) == 0) {
+            if (to > from && !sink(bytes(from, to - from))) return false;
+            if (follows(end, eol)) {
                 from = line.start, to = end + eol.size();
             } else {
                 if (!sink(text(line)) || !sink(eol)) return false;
                 from = to = end;
             }
         }
-        return to == from || sink(std::string_view(text_).substr(from, to - from));
+        return to == from || sink(bytes(from, to - from));
     }
     // Every line was read from or checked against UTF-16, so this converts;
     // in pieces of whole lines, so a large file is not copied whole again.

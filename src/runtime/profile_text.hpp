@@ -6,6 +6,7 @@
 // in UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order mark.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@
 
 namespace nuvra::runtime {
 
+class MappedFile;
+
+// Read as it is, a file is not split into lines at all: the sections are
+// found by their headers and read line by line where asked, so reading a few
+// entries of a large file costs a search, not a copy and an index of every
+// line. The first edit that changes something lays the lines out.
 class ProfileText {
   public:
     // Larger files are not read, nor written to this size: a file's text and
@@ -22,6 +29,8 @@ class ProfileText {
 
     // bytes: at most kMaxBytes.
     explicit ProfileText(std::string bytes);
+    // The file's bytes as mapped, kept for as long as this text is.
+    explicit ProfileText(std::shared_ptr<const MappedFile> file);
 
     // The value of section/key; nullopt when either is missing.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
@@ -54,45 +63,75 @@ class ProfileText {
     bool write(const std::function<bool(std::string_view bytes)>& sink) const;
 
   private:
-    // A line is a stretch of text_: a file of many thousand lines is held in
-    // one piece, not in a string per line, and each line takes 8 bytes.
+    // A line is a stretch of the file as read or of added_ (from base_.size()
+    // on): a file of many thousand lines is held in one piece, not in a
+    // string per line, and each line takes 8 bytes.
     struct Line {
         std::uint32_t start = 0;
         std::uint32_t size : 30 = 0;
         std::uint32_t eol : 2 = 0;  // index into kEols
     };
+    // A section: while the text is as read, byte offsets of its header line
+    // and of its end; once laid out in lines, line numbers.
     struct Range {
-        std::size_t header, end;  // header line and one past the section's last line
+        std::size_t header, end;
+    };
+    // A section header found in the text as read.
+    struct Head {
+        std::uint32_t line, name, name_size;  // offsets into base_
     };
     enum class Encoding { utf8, utf16le, utf16be };
 
-    std::string_view text(const Line& line) const { return {text_.data() + line.start, line.size}; }
+    explicit ProfileText(std::shared_ptr<const std::string> bytes);
+    ProfileText(std::shared_ptr<const void> owner, std::string_view bytes);
+
+    std::string_view bytes(std::size_t start, std::size_t size) const;
+    std::string_view text(const Line& line) const { return bytes(line.start, line.size); }
     std::string_view text(std::size_t i) const { return text(lines_[i]); }
-    void split(std::string text);
-    // Appends a line's text to text_ (which it must not lie in).
+
+    // The text as read.
+    std::optional<Range> find_head(std::string_view lower_name) const;
+    // Finds one more header; false at the end of the text.
+    bool find_next_head() const;
+    std::size_t next_head_end(std::size_t head) const;
+    // Calls each for the lines of base_ in [from, to) until it returns false.
+    template <class Each>
+    void each_line(std::size_t from, std::size_t to, Each&& each) const;
+    std::optional<std::string_view> read_line_of(const Range& range, std::string_view lower_key) const;
+
+    // The text laid out in lines.
+    void lay_out();
+    void split();
+    // Appends a line's text to added_.
     Line stored(std::string_view text, std::uint32_t eol);
-    // Lays text_ out afresh when edits have left it mostly unused. Moves no line.
+    // Lays the text out afresh when edits have left it mostly unused. Moves no line.
     void compact();
     // Gives line at a new value; false when it has it already.
     bool replace_value(std::size_t at, std::string_view value);
     std::string joined() const;
-
     std::optional<Range> find_section(std::string_view section) const;
     std::optional<std::size_t> find_key(const Range& range, std::string_view key) const;
+    // The line of section/key, as read or laid out.
+    std::optional<std::string_view> line_of(std::string_view section, std::string_view key) const;
     void index_sections() const;
 
     Encoding encoding_ = Encoding::utf8;
     std::string bom_;
     std::string odd_byte_;  // a UTF-16 file's odd last byte, kept as it was
-    // The file as read, then every line set or added since, each appended; a
-    // line left behind by an edit stays until the text is compacted.
-    std::string text_;
-    std::size_t dead_ = 0;  // bytes of text_ that no line uses any more
+    std::shared_ptr<const void> owner_;  // what base_ lies in
+    std::string_view base_;              // the file as read, in UTF-8 without a byte-order mark
+    std::string added_;                  // every line set or added since
+    std::size_t dead_ = 0;               // bytes that no line uses any more
+    bool laid_out_ = false;
     std::vector<Line> lines_;
     std::uint32_t eol_ = 1;  // style for lines this class adds
 
-    // Lookups in large files: the first header line of each section name
-    // (lower case), and per section header the first line of each key name.
+    // The headers of the text as read, found as far as a search needed.
+    mutable std::vector<Head> heads_;
+    mutable std::size_t searched_ = 0;  // where the search for headers goes on
+    // Lookups in large files laid out in lines: the first header line of each
+    // section name (lower case), and per section header the first line of
+    // each key name.
     mutable bool indexed_ = false;
     mutable std::unordered_map<std::string, Range> sections_;
     mutable std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keys_;

@@ -37,9 +37,9 @@ struct Globals {
     // Connect dialog's code reads them as the host's arrays.
     InstanceList remembered;
     int g_instance_nbr() const { return static_cast<int>(remembered.count()); }
-    const runtime::Array<std::string>& g_instance() const { return remembered.names(); }
-    const runtime::Array<std::string>& g_connect() const { return remembered.connects(); }
-    const runtime::Array<std::string>& g_user() const { return remembered.users(); }
+    const runtime::TextArray& g_instance() const { return remembered.names(); }
+    const runtime::TextArray& g_connect() const { return remembered.connects(); }
+    const runtime::TextArray& g_user() const { return remembered.users(); }
     const PasswordArray& g_passwrd() const { return remembered.passwords(); }
     int g_instance_index = 0;  // the instance chosen last, 0 for none
     // Where the host keeps the passwords g_passwrd's stored forms refer to;

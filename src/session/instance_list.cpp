@@ -10,21 +10,24 @@ InstanceList::InstanceList(std::initializer_list<RememberedInstance> entries) {
 
 void InstanceList::load(std::vector<StoredInstance> stored,
                         std::shared_ptr<PasswordKeeper> keeper) {
-    std::vector<std::string> names, connects, users, passwords;
-    names.reserve(stored.size());
-    connects.reserve(stored.size());
-    users.reserve(stored.size());
-    passwords.reserve(stored.size());
-    for (auto& s : stored) {
-        names.push_back(std::move(s.name));
-        connects.push_back(std::move(s.connect));
-        users.push_back(std::move(s.user));
-        passwords.push_back(std::move(s.password));
+    StoredColumns columns;
+    for (const auto& s : stored) {
+        columns.name.push_back(s.name);
+        columns.connect.push_back(s.connect);
+        columns.user.push_back(s.user);
+        columns.password.push_back(s.password);
     }
-    names_ = runtime::Array<std::string>(std::move(names));
-    connects_ = runtime::Array<std::string>(std::move(connects));
-    users_ = runtime::Array<std::string>(std::move(users));
-    passwords_ = PasswordArray::kept_by(std::move(keeper), std::move(passwords));
+    columns.read = stored.size();
+    load(std::move(columns), std::move(keeper));
+}
+
+void InstanceList::load(StoredColumns stored, std::shared_ptr<PasswordKeeper> keeper) {
+    for (auto* column : {&stored.name, &stored.connect, &stored.user, &stored.password})
+        column->resize(stored.read);
+    names_ = runtime::TextArray(std::move(stored.name));
+    connects_ = runtime::TextArray(std::move(stored.connect));
+    users_ = runtime::TextArray(std::move(stored.user));
+    passwords_ = PasswordArray::kept_by(std::move(keeper), std::move(stored.password));
 }
 
 void InstanceList::add(RememberedInstance entry) {

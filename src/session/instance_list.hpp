@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/array.hpp"
+#include "runtime/text_array.hpp"
 #include "session/password_array.hpp"
 #include "session/remembered_instance.hpp"
 #include "session/remembered_list.hpp"
@@ -33,6 +33,8 @@ class InstanceList {
     // The whole list as the INI file stores it, each password opened through
     // keeper when first read (kept as stored when keeper is null).
     void load(std::vector<StoredInstance> stored, std::shared_ptr<PasswordKeeper> keeper);
+    // The same from the file's columns: their listed entries.
+    void load(StoredColumns stored, std::shared_ptr<PasswordKeeper> keeper);
     // One more instance at the end.
     void add(RememberedInstance entry);
     // The logon remembered for instance n; an empty user forgets it. stored is
@@ -40,15 +42,15 @@ class InstanceList {
     void remember(long n, std::string user, std::string password, std::string stored = {});
 
     long count() const { return names_.UpperBound(); }
-    const runtime::Array<std::string>& names() const { return names_; }
-    const runtime::Array<std::string>& connects() const { return connects_; }
-    const runtime::Array<std::string>& users() const { return users_; }
+    const runtime::TextArray& names() const { return names_; }
+    const runtime::TextArray& connects() const { return connects_; }
+    const runtime::TextArray& users() const { return users_; }
     const PasswordArray& passwords() const { return passwords_; }
 
     std::vector<RememberedInstance> entries() const;
 
   private:
-    runtime::Array<std::string> names_, connects_, users_;
+    runtime::TextArray names_, connects_, users_;
     PasswordArray passwords_;
 };
 

@@ -62,21 +62,31 @@ const std::string& field_of(const StoredInstance& s, int field) {
     return field_of(const_cast<StoredInstance&>(s), field);
 }
 
+runtime::TextList& column_of(StoredColumns& c, int field) {
+    switch (field) {
+        case name:
+            return c.name;
+        case connect:
+            return c.connect;
+        case user:
+            return c.user;
+        default:
+            return c.password;
+    }
+}
+
 // Each section is read in one pass, as thousands of entries come in two
 // sections; where a key is written twice the first counts, as for a lookup.
-StoredList collect(const Sections& sections) {
-    std::vector<StoredInstance> all;
-    std::vector<unsigned char> seen;  // per entry, a bit per field already read
-    long highest = 0;                 // the last entry with a value
+StoredColumns collect(const Sections& sections) {
+    StoredColumns columns;
+    std::vector<unsigned char>& seen = columns.present;  // per entry, a bit per field read
+    long highest = 0;                                     // the last entry with a value
     auto put = [&](const EntryField& e, std::string_view value) {
         const auto i = static_cast<std::size_t>(e.n - 1);
-        if (i >= all.size()) {
-            all.resize(i + 1);
-            seen.resize(i + 1);
-        }
+        if (i >= seen.size()) seen.resize(i + 1);
         if (seen[i] & (1 << e.field)) return;
         seen[i] |= static_cast<unsigned char>(1 << e.field);
-        field_of(all[i], e.field).assign(value);
+        column_of(columns, e.field).assign(i, value);
         if (!value.empty()) highest = std::max(highest, e.n);
     };
     std::optional<std::string> count;
@@ -91,16 +101,25 @@ StoredList collect(const Sections& sections) {
         if (const auto e = entry_field(k, kLogons, user)) put(*e, v);
         return true;
     });
+    columns.listed = count_of(count.value_or("0"));
+    columns.read = static_cast<std::size_t>(std::min(columns.listed, kMaxRemembered));
+    const std::size_t all = std::max(columns.read, static_cast<std::size_t>(highest));
+    for (int f = name; f <= password; ++f) column_of(columns, f).resize(all);
+    seen.resize(all);
+    return columns;
+}
+
+StoredList list_of(const StoredColumns& columns) {
     StoredList list;
-    list.listed = count_of(count.value_or("0"));
-    const auto read = static_cast<std::size_t>(std::min(list.listed, kMaxRemembered));
-    all.resize(std::max(read, static_cast<std::size_t>(highest)));
-    seen.resize(all.size());
-    list.present = std::move(seen);
-    list.beyond.assign(std::make_move_iterator(all.begin() + static_cast<long>(read)),
-                       std::make_move_iterator(all.end()));
-    all.resize(read);
-    list.entries = std::move(all);
+    list.listed = columns.listed;
+    list.present = columns.present;
+    const std::size_t all = columns.present.size();
+    list.entries.reserve(columns.read);
+    for (std::size_t i = 0; i < all; ++i) {
+        auto& part = i < columns.read ? list.entries : list.beyond;
+        part.push_back({std::string(columns.name[i]), std::string(columns.connect[i]),
+                        std::string(columns.user[i]), std::string(columns.password[i])});
+    }
     return list;
 }
 
@@ -185,14 +204,17 @@ std::vector<std::string> passwords_after(const StoredList& before,
 
 }  // namespace
 
-StoredList read_stored_list(const std::string& ini) {
+StoredColumns read_stored_columns(const std::string& ini) {
     return collect([&](const char* section, const Visit& each) {
         runtime::ProfileSection(ini, section, each);
     });
 }
 
+StoredList read_stored_list(const std::string& ini) { return list_of(read_stored_columns(ini)); }
+
 StoredList stored_list_of(const runtime::ProfileText& text) {
-    return collect([&](const char* section, const Visit& each) { text.section(section, each); });
+    return list_of(
+        collect([&](const char* section, const Visit& each) { text.section(section, each); }));
 }
 
 bool same_connect(std::string_view a, std::string_view b) {

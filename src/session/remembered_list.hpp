@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/profile.hpp"
+#include "runtime/text_list.hpp"
 
 namespace nuvra::runtime {
 class ProfileText;
@@ -42,7 +43,18 @@ struct StoredList {
     std::vector<unsigned char> present;
 };
 
+// The same in columns, one text list per key, as start-up keeps them: a list
+// of thousands costs its characters, not four strings an entry.
+struct StoredColumns {
+    StoredColumns() = default;  // not from braces: a list of entries is meant there
+    runtime::TextList name, connect, user, password;  // the listed ones, then those beyond
+    long listed = 0;                                  // the count the file gives
+    std::size_t read = 0;                             // how many of them are listed
+    std::vector<unsigned char> present;               // as StoredList's
+};
+
 StoredList read_stored_list(const std::string& ini);
+StoredColumns read_stored_columns(const std::string& ini);
 StoredList stored_list_of(const runtime::ProfileText& text);
 
 // Whether two connect strings name the same server as a logon uses them:

@@ -162,7 +162,8 @@ TEST_P(OpenEvent, FillsTheDialog) {
 
     EXPECT_EQ(host.calls.front(), "fn_move_to_center");
     EXPECT_FALSE(g.message.PowerObjectParm.has_value());
-    EXPECT_EQ(w.ddlb_instance.items(), c.items);
+    EXPECT_EQ(std::vector<std::string>(w.ddlb_instance.items().begin(), w.ddlb_instance.items().end()),
+              c.items);
     EXPECT_EQ(w.ddlb_instance.selected_index(), c.selected);
     EXPECT_EQ(w.sle_server.text(), c.server);
     EXPECT_EQ(w.sle_usrid.text(), c.user);

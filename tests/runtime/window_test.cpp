@@ -72,7 +72,8 @@ TEST_F(WindowTest, SortedListKeepsTheSelectionOnItsEntry) {
     EXPECT_EQ(list.AddItem("delta"), 2);
     list.SelectItem(2);
     EXPECT_EQ(list.AddItem("Alpha"), 1);
-    EXPECT_EQ(list.items(), (std::vector<std::string>{"Alpha", "beta", "delta"}));
+    EXPECT_EQ(std::vector<std::string>(list.items().begin(), list.items().end()),
+              (std::vector<std::string>{"Alpha", "beta", "delta"}));
     EXPECT_EQ(list.selected_index(), 3);
 }
 

@@ -16,7 +16,9 @@ namespace nuvra::ui::qt {
 
 namespace {
 
-QString to_qt(const std::string& text) { return QString::fromStdString(text); }
+QString to_qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 

@@ -1,0 +1,77 @@
+#pragma once
+// A list of texts held in one buffer: a long list (thousands of remembered
+// instances, a drop-down's items) costs its characters and 8 bytes a text,
+// not a string object and an allocation each.
+//
+// Promises: element i reads as it was last set; setting one moves no other.
+// Refuses: more than 4 GiB of text in all (std::length_error).
+#include <cstdint>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nuvra::runtime {
+
+class TextList {
+  public:
+    TextList() = default;
+    TextList(std::initializer_list<std::string_view> texts);
+
+    std::size_t size() const { return spans_.size(); }
+    bool empty() const { return spans_.empty(); }
+    // Valid until the list is next changed.
+    std::string_view operator[](std::size_t i) const {
+        return {chars_.data() + spans_[i].at, spans_[i].size};
+    }
+
+    void push_back(std::string_view text);
+    // Puts text before element i (at the end for i == size()).
+    void insert(std::size_t i, std::string_view text);
+    // Sets element i, extending the list with empty texts up to it.
+    void assign(std::size_t i, std::string_view text);
+    void reserve(std::size_t count) { spans_.reserve(count); }
+    // Drops the texts from n on, or adds empty ones up to n.
+    void resize(std::size_t n) { spans_.resize(n); }
+    void clear();
+
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        const_iterator() = default;
+        const_iterator(const TextList* list, std::size_t i) : list_(list), i_(i) {}
+        std::string_view operator*() const { return (*list_)[i_]; }
+        const_iterator& operator++() { return ++i_, *this; }
+        const_iterator operator++(int) { return {list_, i_++}; }
+        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+        difference_type operator-(const const_iterator& other) const {
+            return static_cast<difference_type>(i_) - static_cast<difference_type>(other.i_);
+        }
+
+      private:
+        const TextList* list_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, spans_.size()}; }
+
+    bool operator==(const TextList& other) const;
+
+  private:
+    struct Span {
+        std::uint32_t at = 0, size = 0;
+    };
+    Span stored(std::string_view text);
+    void compact();
+
+    std::string chars_;
+    std::vector<Span> spans_;
+    std::size_t dead_ = 0;  // characters no element uses any more
+};
+
+}  // namespace nuvra::runtime

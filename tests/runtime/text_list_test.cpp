@@ -1,0 +1,59 @@
+// A list of texts in one buffer reads as a list of strings would, whatever
+// is set, inserted or dropped in between.
+#include "runtime/text_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/text_array.hpp"
+
+namespace nuvra::runtime {
+namespace {
+
+std::vector<std::string> strings(const TextList& list) { return {list.begin(), list.end()}; }
+
+TEST(TextListTest, ReadsAsAListOfStringsAfterEveryKindOfChange) {
+    TextList list{"Demo", "Prod"};
+    std::vector<std::string> model{"Demo", "Prod"};
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text(static_cast<std::size_t>(round % 40), static_cast<char>('a' + round % 26));
+        const std::size_t i = static_cast<std::size_t>(round * 7) % (model.size() + 2);
+        switch (round % 4) {
+            case 0:  // longer or shorter than before, past the end too
+                list.assign(i, text);
+                if (i >= model.size()) model.resize(i + 1);
+                model[i] = text;
+                break;
+            case 1:
+                list.insert(i % (model.size() + 1), text);
+                model.insert(model.begin() + static_cast<long>(i % (model.size() + 1)), text);
+                break;
+            case 2:
+                list.assign(i % model.size(), list[(i + 1) % model.size()]);  // from itself
+                model[i % model.size()] = model[(i + 1) % model.size()];
+                break;
+            default:
+                if (model.size() > 50) {
+                    list.resize(model.size() / 2);
+                    model.resize(model.size() / 2);
+                }
+        }
+        ASSERT_EQ(strings(list), model) << "round " << round;
+    }
+}
+
+TEST(TextArrayTest, BehavesAsTheHostsArray) {
+    TextArray names(TextList{"Demo"});
+    EXPECT_EQ(names.get(1), "Demo");
+    for (long outside : {0L, 2L, -1L}) EXPECT_EQ(names.get(outside), "") << outside;
+    names.set(3, "Third");
+    EXPECT_EQ(names.UpperBound(), 3);
+    EXPECT_EQ(names.get(2), "");
+    EXPECT_THROW(names.set(0, "x"), std::out_of_range);
+    EXPECT_EQ(names.UpperBound(), 3);
+}
+
+}  // namespace
+}  // namespace nuvra::runtime
