@@ -135,12 +135,6 @@ TEST_F(ScrambleTest, AHeldKeeperReadsTheKeyForOneSaveOnly) {
     EXPECT_EQ(keeper.open(first), std::nullopt) << "made under the key that is gone";
 }
 
-}  // namespace
-}  // namespace nuvra::host::test
-
-namespace nuvra::host::test {
-namespace {
-
 // The nonces of a save are drawn many at a time: each value still has one of
 // its own, past the end of each draw too, and opens.
 TEST_F(ScrambleTest, EveryPasswordOfASaveHasANonceOfItsOwn) {
