@@ -45,6 +45,10 @@ class Keyring {
     explicit Keyring(KeyringSettings settings = {}) : settings_(settings) {}
 
     const KeyringSettings& settings() const { return settings_; }
+    // Whether this run may ask it at all: where not, every call below fails at
+    // once, as absent (switched off, no session bus) or silent (it did not
+    // answer before).
+    bool may_ask() const { return !unusable(); }
     // Whether a password would be stored now.
     std::expected<void, KeyringProblem> ready();
     // Adds the item with this password.

@@ -39,8 +39,9 @@ class Passwords {
         if (text.empty()) return {};
         auto made = keeper_->make(text, instance, user);
         if (made) {
-            made_.push_back(*made);
-            return *made;
+            // Only a form that refers outside the file has anything to let go of.
+            if (keeper_->refers_outside(*made)) made_.push_back(*made);
+            return std::move(*made);
         }
         problem = made.error();
         return {};

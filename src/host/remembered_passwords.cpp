@@ -71,24 +71,19 @@ void RememberedPasswords::use_key_file(const std::filesystem::path& key_file,
     key_file_ = key_file;
     code_ = code;
     unscrambler_.reset();
-    wipe_held_key();
-}
-
-void RememberedPasswords::wipe_held_key() {
-    if (held_key_) sodium_memzero(held_key_->data(), held_key_->size());
-    held_key_.reset();
+    held_scrambler_.reset();
 }
 
 std::expected<std::string, std::string> RememberedPasswords::encrypt(const std::string& password) {
     if (holds_ == 0) return scramble(password, code_, key_file_);
     // A save of thousands of passwords reads and checks the key file once.
-    if (!held_key_) {
+    if (!held_scrambler_) {
         auto file_key = load_or_create_key(key_file_);
         if (!file_key) return std::unexpected(file_key.error());
-        held_key_ = *file_key;
+        held_scrambler_.emplace(*file_key);
         sodium_memzero(file_key->data(), file_key->size());
     }
-    return scramble(password, code_, *held_key_);
+    return (*held_scrambler_)(password, code_);
 }
 
 Unscrambler* RememberedPasswords::unscrambler() {
@@ -157,8 +152,8 @@ std::expected<std::string, std::string> RememberedPasswords::make(const std::str
                                                                   const std::string& instance,
                                                                   const std::string& user) {
     if (password.empty()) return std::string();
-    const std::string id = new_id();
-    if (!id.empty()) {
+    // A keyring that may not be asked would refuse at once: no id is drawn for it.
+    if (const std::string id = keyring_.may_ask() ? new_id() : std::string(); !id.empty()) {
         const auto stored = keyring_.store({id, instance, user}, password);
         if (stored) {
             if (!uncleared_.empty()) clear_dropped();
@@ -193,7 +188,7 @@ void RememberedPasswords::tell_through(const void* owner, Teller teller) {
 
 void RememberedPasswords::release() {
     if (holds_ > 0) --holds_;
-    if (holds_ == 0) wipe_held_key();
+    if (holds_ == 0) held_scrambler_.reset();
     tell_waiting();
 }
 

@@ -35,7 +35,6 @@ class RememberedPasswords : public session::PasswordKeeper {
     // Without settings the keyring is off: only the workbench's start-up
     // (host/startup) switches it on.
     explicit RememberedPasswords(KeyringSettings keyring = {.on = false});
-    ~RememberedPasswords() { wipe_held_key(); }
     RememberedPasswords(const RememberedPasswords&) = delete;
     RememberedPasswords& operator=(const RememberedPasswords&) = delete;
 
@@ -62,8 +61,8 @@ class RememberedPasswords : public session::PasswordKeeper {
     void stop_telling(const void* owner);
     // While held (as while the INI file is locked for a write of the list),
     // what there is to tell waits until the last hold is released, and the
-    // key file is read once for every password made meanwhile, its key wiped
-    // at the release.
+    // passwords made meanwhile share one read of the key file, one key per
+    // label and draws of many nonces; the keys are wiped at the release.
     void hold() { ++holds_; }
     void release();
 
@@ -73,13 +72,12 @@ class RememberedPasswords : public session::PasswordKeeper {
     void clear_dropped();
     Unscrambler* unscrambler();
     std::expected<std::string, std::string> encrypt(const std::string& password);
-    void wipe_held_key();
 
     Keyring keyring_;
     std::filesystem::path key_file_;
     std::string code_;
     std::optional<std::unique_ptr<Unscrambler>> unscrambler_;  // made when first needed
-    std::optional<FileKey> held_key_;                          // while held, once read
+    std::optional<Scrambler> held_scrambler_;                  // while held, once needed
     Teller teller_;
     const void* teller_owner_ = nullptr;
     int holds_ = 0;

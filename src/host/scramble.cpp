@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,8 @@ constexpr std::string_view kV1 = "v1:";
 constexpr std::string_view kV2 = "v2:";
 constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
 
-using SubKey = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+using SubKey = LabelKeys::Key;
+static_assert(std::tuple_size_v<SubKey> == crypto_secretbox_KEYBYTES);
 
 // A key per label, so that the label names the key.
 SubKey derive(const FileKey& file_key, std::string_view label) {
@@ -69,21 +71,55 @@ std::expected<std::string, std::string> scramble(const std::string& text, const 
 
 std::expected<std::string, std::string> scramble(const std::string& text, const std::string& code,
                                                  const FileKey& file_key) {
+    return Scrambler(file_key)(text, code);
+}
+
+LabelKeys::~LabelKeys() {
+    sodium_memzero(file_key_.data(), file_key_.size());
+    for (auto& [label, key] : keys_) sodium_memzero(key.data(), key.size());
+}
+
+const LabelKeys::Key& LabelKeys::operator[](const std::string& label) {
+    auto [it, added] = keys_.try_emplace(label);
+    if (added) it->second = derive(file_key_, label);
+    return it->second;
+}
+
+const unsigned char* Scrambler::next_nonce() {
+    // A system call per nonce was most of the cost of saving thousands.
+    constexpr std::size_t kDrawn = 128 * crypto_secretbox_NONCEBYTES;
+    if (used_ == nonces_.size()) {
+        nonces_.resize(kDrawn);
+        randombytes_buf(nonces_.data(), nonces_.size());
+        used_ = 0;
+    }
+    const unsigned char* nonce = nonces_.data() + used_;
+    used_ += crypto_secretbox_NONCEBYTES;
+    return nonce;
+}
+
+std::expected<std::string, std::string> Scrambler::operator()(const std::string& text,
+                                                              const std::string& code) {
     if (text.empty()) return std::string();
     if (sodium_init() < 0) return std::unexpected(std::string("libsodium cannot be initialised"));
-    SubKey key = derive(file_key, code);
-    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
-                                   text.size());
-    unsigned char* nonce = box.data();
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(text.data()), text.size(), nonce,
-                          key.data());
-    sodium_memzero(key.data(), key.size());
+    if (prefix_.empty() || code != code_) {
+        code_ = code;
+        prefix_ = std::string(kV2) +
+                  encode(reinterpret_cast<const unsigned char*>(code.data()), code.size()) + ":";
+    }
+    box_.resize(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + text.size());
+    std::copy_n(next_nonce(), crypto_secretbox_NONCEBYTES, box_.data());
+    crypto_secretbox_easy(box_.data() + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                          box_.data(), keys_[code].data());
 
-    return std::string(kV2) +
-           encode(reinterpret_cast<const unsigned char*>(code.data()), code.size()) + ":" +
-           encode(box.data(), box.size());
+    // The value is laid out in place: the prefix, then the box in base64.
+    std::string value(prefix_.size() + sodium_base64_ENCODED_LEN(box_.size(), kVariant), '\0');
+    std::copy(prefix_.begin(), prefix_.end(), value.begin());
+    sodium_bin2base64(value.data() + prefix_.size(), value.size() - prefix_.size(), box_.data(),
+                      box_.size(), kVariant);
+    value.resize(value.find('\0', prefix_.size()));
+    return value;
 }
 
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
@@ -101,17 +137,6 @@ std::optional<std::string> unscramble(const std::string& value, const std::strin
     return Unscrambler(file_key)(value, code);
 }
 
-Unscrambler::~Unscrambler() {
-    sodium_memzero(file_key_.data(), file_key_.size());
-    for (auto& [label, key] : keys_) sodium_memzero(key.data(), key.size());
-}
-
-const Unscrambler::SubKey& Unscrambler::key_for(const std::string& label) {
-    auto [it, added] = keys_.try_emplace(label);
-    if (added) it->second = derive(file_key_, label);
-    return it->second;
-}
-
 std::optional<std::string> Unscrambler::operator()(const std::string& value,
                                                    const std::string& code) {
     if (value.empty()) return std::string();
@@ -119,7 +144,7 @@ std::optional<std::string> Unscrambler::operator()(const std::string& value,
     const std::string_view v = value;
     if (v.starts_with(kV1)) {
         const auto box = decode(v.substr(kV1.size()));
-        return box ? open_box(*box, key_for(code)) : std::nullopt;
+        return box ? open_box(*box, keys_[code]) : std::nullopt;
     }
     if (!v.starts_with(kV2)) return std::nullopt;
     const std::string_view rest = v.substr(kV2.size());
@@ -130,7 +155,7 @@ std::optional<std::string> Unscrambler::operator()(const std::string& value,
         colon == 0 ? std::optional(std::vector<unsigned char>()) : decode(rest.substr(0, colon));
     const auto box = decode(rest.substr(colon + 1));
     if (!label || !box) return std::nullopt;
-    return open_box(*box, key_for(std::string(label->begin(), label->end())));
+    return open_box(*box, keys_[std::string(label->begin(), label->end())]);
 }
 
 }  // namespace nuvra::host

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/key_file.hpp"
 
@@ -36,22 +37,50 @@ std::optional<std::string> unscramble(const std::string& value, const std::strin
 std::optional<std::string> unscramble(const std::string& value, const std::string& code,
                                       const FileKey& file_key);
 
+// The key of each label under one key read from the key file, derived once.
+// Wipes every key it holds when it goes.
+class LabelKeys {
+  public:
+    using Key = std::array<unsigned char, 32>;
+    explicit LabelKeys(const FileKey& file_key) : file_key_(file_key) {}
+    LabelKeys(const LabelKeys&) = delete;
+    LabelKeys& operator=(const LabelKeys&) = delete;
+    ~LabelKeys();
+    const Key& operator[](const std::string& label);
+
+  private:
+    FileKey file_key_;
+    std::map<std::string, Key> keys_;
+};
+
+// Makes many values under one key read from the key file, as scramble does.
+// Nonces are drawn from the system many at a time, not a call each: each is
+// still random and used once. Wipes every key it holds when it goes.
+class Scrambler {
+  public:
+    explicit Scrambler(const FileKey& file_key) : keys_(file_key) {}
+    std::expected<std::string, std::string> operator()(const std::string& text,
+                                                       const std::string& code);
+
+  private:
+    const unsigned char* next_nonce();
+
+    LabelKeys keys_;
+    std::string code_, prefix_;          // the last label, and "v2:" + its base64 + ":"
+    std::vector<unsigned char> nonces_;  // drawn, not yet used from used_ on
+    std::size_t used_ = 0;
+    std::vector<unsigned char> box_;  // nonce || ciphertext, reused by the next value
+};
+
 // Reads many values under one key read from the key file, deriving the key of
-// each label once. Wipes every key it holds when it goes.
+// each label once.
 class Unscrambler {
   public:
-    explicit Unscrambler(const FileKey& file_key) : file_key_(file_key) {}
-    Unscrambler(const Unscrambler&) = delete;
-    Unscrambler& operator=(const Unscrambler&) = delete;
-    ~Unscrambler();
+    explicit Unscrambler(const FileKey& file_key) : keys_(file_key) {}
     std::optional<std::string> operator()(const std::string& value, const std::string& code);
 
   private:
-    using SubKey = std::array<unsigned char, 32>;
-    const SubKey& key_for(const std::string& label);
-
-    FileKey file_key_;
-    std::map<std::string, SubKey> keys_;
+    LabelKeys keys_;
 };
 
 }  // namespace nuvra::host

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <set>
 
 #include "host/key_file.hpp"
 #include "host/remembered_passwords.hpp"
@@ -132,6 +133,20 @@ TEST_F(ScrambleTest, AHeldKeeperReadsTheKeyForOneSaveOnly) {
     ASSERT_TRUE(std::filesystem::exists(key())) << "made anew by the next save";
     EXPECT_EQ(keeper.open(third), "bear");
     EXPECT_EQ(keeper.open(first), std::nullopt) << "made under the key that is gone";
+}
+
+// The nonces of a save are drawn many at a time: each value still has one of
+// its own, past the end of each draw too, and opens.
+TEST_F(ScrambleTest, EveryPasswordOfASaveHasANonceOfItsOwn) {
+    RememberedPasswords keeper;
+    keeper.use_key_file(key(), "VKMP");
+    keeper.hold();
+    std::set<std::string> values;
+    constexpr int kMade = 1000;  // several draws
+    for (int i = 0; i < kMade; ++i) values.insert(keeper.make("tiger", "Demo", "SCOTT").value());
+    keeper.release();
+    EXPECT_EQ(values.size(), static_cast<std::size_t>(kMade)) << "the same password, the same key";
+    for (const auto& value : values) ASSERT_EQ(keeper.open(value), "tiger") << value;
 }
 
 }  // namespace
