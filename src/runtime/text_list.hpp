@@ -7,6 +7,8 @@
 // Refuses: more than 4 GiB of text in all (std::length_error).
 #include <cstdint>
 #include <cstddef>
+#include <cstdlib>
+#include <utility>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -20,7 +22,7 @@ class TextList {
     TextList(std::initializer_list<std::string_view> texts);
 
     std::size_t size() const { return spans_.size(); }
-    bool empty() const { return spans_.empty(); }
+    bool empty() const { return spans_.size() == 0; }
     // Valid until the list is next changed.
     std::string_view operator[](std::size_t i) const {
         return {chars_.data() + spans_[i].at, spans_[i].size};
@@ -66,11 +68,48 @@ class TextList {
     struct Span {
         std::uint32_t at = 0, size = 0;
     };
+    // Grows in place where it can: the system moves a large block's pages
+    // instead of copying them into fresh ones, which a list filled from a
+    // file of thousands of entries would otherwise touch twice.
+    template <class T>
+    class Growing {
+      public:
+        Growing() = default;
+        Growing(const Growing& other) { *this = other; }
+        Growing(Growing&& other) noexcept { swap(other); }
+        Growing& operator=(const Growing& other);
+        Growing& operator=(Growing&& other) noexcept {
+            Growing(std::move(other)).swap(*this);
+            return *this;
+        }
+        ~Growing() { std::free(data_); }
+        void swap(Growing& other) noexcept {
+            std::swap(data_, other.data_);
+            std::swap(size_, other.size_);
+            std::swap(capacity_, other.capacity_);
+        }
+        T* data() { return data_; }
+        const T* data() const { return data_; }
+        std::size_t size() const { return size_; }
+        T& operator[](std::size_t i) { return data_[i]; }
+        const T& operator[](std::size_t i) const { return data_[i]; }
+        void reserve(std::size_t n);
+        // New elements are zero: an empty text, no characters.
+        void resize(std::size_t n);
+        void append(const T* items, std::size_t n);
+        void insert(std::size_t at, const T& item);
+        void clear() { size_ = 0; }
+
+      private:
+        T* data_ = nullptr;
+        std::size_t size_ = 0, capacity_ = 0;
+    };
+
     Span stored(std::string_view text);
     void compact();
 
-    std::string chars_;
-    std::vector<Span> spans_;
+    Growing<char> chars_;
+    Growing<Span> spans_;
     std::size_t dead_ = 0;  // characters no element uses any more
 };
 
