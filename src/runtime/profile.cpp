@@ -341,11 +341,8 @@ ProfileWrite EditProfile(const std::string& path, const ProfileEdit& edit,
     const std::vector<ProfileEntry> entries = edit(*text, owner_only);
     std::vector<ProfileText::Setting> settings;
     settings.reserve(entries.size());
-    for (const auto& e : entries) {
-        if (!ProfileText::acceptable(e.section, e.key, e.value)) return ProfileWrite::refused;
-        settings.push_back({e.section, e.key, e.value});
-    }
-    const auto changed = text->set(settings);
+    for (const auto& e : entries) settings.push_back({e.section, e.key, e.value});
+    const auto changed = text->set(settings);  // refuses what the file cannot hold
     if (changed == ProfileText::Edit::refused) return ProfileWrite::refused;  // nothing changed
     if (changed == ProfileText::Edit::unchanged) return ProfileWrite::unchanged;
     RemoveProfileLeftovers(file);

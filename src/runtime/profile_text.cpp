@@ -441,22 +441,25 @@ ProfileText::Edit ProfileText::set(const std::vector<Setting>& settings) {
     std::ranges::sort(places, {}, &std::pair<std::size_t, const Added*>::first);
     std::vector<Line> merged;
     merged.reserve(lines_.size() + settings.size() + 2 * added.size());
-    auto add = [&](const std::string& line) {
+    auto add = [&](std::string_view first, std::string_view second, std::string_view third) {
         if (!merged.empty() && merged.back().eol == 0) merged.back().eol = eol_;
-        merged.push_back(stored(line, eol_));
+        const Line line = stored(first, eol_);
+        added_ += second;
+        added_ += third;
+        merged.push_back({line.start, static_cast<std::uint32_t>(first.size() + second.size() + third.size()), eol_});
     };
     std::size_t next = 0;
     for (const auto& [at, a] : places) {
         merged.insert(merged.end(), lines_.begin() + static_cast<std::ptrdiff_t>(next),
                       lines_.begin() + static_cast<std::ptrdiff_t>(at));
         next = at;
-        for (const auto& [key, value] : a->entries) add(key + "=" + value);
+        for (const auto& [key, value] : a->entries) add(key, "=", value);
     }
     merged.insert(merged.end(), lines_.begin() + static_cast<std::ptrdiff_t>(next), lines_.end());
     for (const Added& a : added) {
         if (a.range) continue;
-        add("[" + a.section + "]");
-        for (const auto& [key, value] : a.entries) add(key + "=" + value);
+        add("[", a.section, "]");
+        for (const auto& [key, value] : a.entries) add(key, "=", value);
     }
     lines_ = std::move(merged);
     indexed_ = false;

@@ -142,6 +142,7 @@ std::vector<runtime::ProfileEntry> changes(const StoredList& before,
          {kLogonSection, kLogons[0]},
          {kLogonSection, kLogons[1]}}};
     std::vector<runtime::ProfileEntry> entries;
+    entries.reserve(4 * std::max(after.size(), before.entries.size()) + 1);
     auto set_fields = [&](std::size_t i, const StoredInstance& now) {
         const StoredInstance& old = old_at(i);
         if (now == old) return;
