@@ -187,8 +187,27 @@ constexpr std::array kPatterns = {
 
 struct Compiled {
     const LibraryPattern* pattern;
-    QRegularExpression match;
+    QRegularExpression match;    // compiled by Qt when first matched
     std::vector<int> group_arg;  // capture group i+1 holds %group_arg[i]
+    // The literal parts between the placeholders, first to last: a text that
+    // does not hold them in this order, the first at its start and the last
+    // at its end, is passed by without compiling the expression.
+    std::vector<QString> literals;
+
+    bool may_match(const QString& text) const {
+        if (group_arg.empty()) return text == literals.front();
+        const QString &head = literals.front(), &tail = literals.back();
+        if (text.size() < head.size() + tail.size() || !text.startsWith(head) ||
+            !text.endsWith(tail))
+            return false;
+        qsizetype at = head.size();
+        for (std::size_t i = 1; i + 1 < literals.size(); ++i) {
+            at = text.indexOf(literals[i], at);
+            if (at < 0) return false;
+            at += literals[i].size();
+        }
+        return at <= text.size() - tail.size();
+    }
 };
 
 // "%n" at text[i]: n, else 0.
@@ -203,12 +222,14 @@ Compiled compile(const LibraryPattern& pattern) {
     QString expression = "\\A";
     std::vector<int> group_arg;
     QString literal;
+    std::vector<QString> literals;
     for (qsizetype i = 0; i < source.size(); ++i) {
         const int n = placeholder_at(source, i);
         if (n == 0) {
             literal += source[i];
             continue;
         }
+        literals.push_back(literal);
         expression += QRegularExpression::escape(literal);
         literal.clear();
         const auto seen = std::ranges::find(group_arg, n);
@@ -222,9 +243,10 @@ Compiled compile(const LibraryPattern& pattern) {
         ++i;
     }
     expression += QRegularExpression::escape(literal) + "\\z";
+    literals.push_back(literal);
     return {&pattern,
             QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption),
-            std::move(group_arg)};
+            std::move(group_arg), std::move(literals)};
 }
 
 const std::vector<Compiled>& compiled() {
@@ -253,7 +275,7 @@ QString fill(const QString& translation, const std::array<QString, 9>& values) {
 
 std::optional<QString> translate(TextKind kind, const QString& text, bool any_kind) {
     for (const Compiled& c : compiled()) {
-        if (!any_kind && c.pattern->kind != kind) continue;
+        if ((!any_kind && c.pattern->kind != kind) || !c.may_match(text)) continue;
         const QRegularExpressionMatch match = c.match.match(text);
         if (!match.hasMatch()) continue;
         std::array<QString, 9> values;
