@@ -100,7 +100,7 @@ KeyringProblem problem_of(const SecretApi& api, const GError* e) {
 
 // The Secret Service with a session open for passing secrets.
 std::expected<Ref<SecretService>, KeyringProblem> open_service(const SecretApi& api,
-                                                                GCancellable* cancel) {
+                                                               GCancellable* cancel) {
     GError* raw = nullptr;
     Ref<GDBusConnection> bus(api.g_bus_get_sync(G_BUS_TYPE_SESSION, cancel, &raw), {&api});
     Error error(raw, {&api});
@@ -222,14 +222,14 @@ std::expected<T, KeyringProblem> Keyring::bounded(auto work) {
 }
 
 std::expected<void, KeyringProblem> Keyring::ready() {
-    return bounded<void>([](const SecretApi& api,
-                            GCancellable* cancel) -> std::expected<void, KeyringProblem> {
-        auto service = open_service(api, cancel);
-        if (!service) return std::unexpected(service.error());
-        auto collection = default_collection(api, service->get(), cancel);
-        if (!collection) return std::unexpected(collection.error());
-        return {};
-    });
+    return bounded<void>(
+        [](const SecretApi& api, GCancellable* cancel) -> std::expected<void, KeyringProblem> {
+            auto service = open_service(api, cancel);
+            if (!service) return std::unexpected(service.error());
+            auto collection = default_collection(api, service->get(), cancel);
+            if (!collection) return std::unexpected(collection.error());
+            return {};
+        });
 }
 
 std::expected<void, KeyringProblem> Keyring::store(const KeyringItem& item,
@@ -241,16 +241,15 @@ std::expected<void, KeyringProblem> Keyring::store(const KeyringItem& item,
         std::expected<void, KeyringProblem> result;
         if (!service) {
             result = std::unexpected(service.error());
-        } else if (auto collection = default_collection(api, service->get(), cancel);
-                   !collection) {
+        } else if (auto collection = default_collection(api, service->get(), cancel); !collection) {
             result = std::unexpected(collection.error());
         } else {
             Attributes attributes(
                 api.secret_attributes_build(&schema(), "instance", item.instance.c_str(), "user",
                                             item.user.c_str(), "id", item.id.c_str(), nullptr),
                 {&api});
-            Value value(api.secret_value_new(password.data(),
-                                             static_cast<gssize>(password.size()), "text/plain"),
+            Value value(api.secret_value_new(password.data(), static_cast<gssize>(password.size()),
+                                             "text/plain"),
                         {&api});
             GError* raw = nullptr;
             Ref<SecretItem> created(
@@ -268,49 +267,50 @@ std::expected<void, KeyringProblem> Keyring::store(const KeyringItem& item,
 
 std::expected<std::optional<std::string>, KeyringProblem> Keyring::lookup(const std::string& id) {
     using Found = std::optional<std::string>;
-    return bounded<Found>([id](const SecretApi& api,
-                               GCancellable* cancel) -> std::expected<Found, KeyringProblem> {
-        auto service = open_service(api, cancel);
-        if (!service) return std::unexpected(service.error());
-        auto items = find(api, service->get(), id, SECRET_SEARCH_LOAD_SECRETS, cancel);
-        if (!items) return std::unexpected(items.error());
-        bool locked = false;
-        for (GList* at = items->get(); at; at = at->next) {
-            auto* item = static_cast<SecretItem*>(at->data);
-            if (api.secret_item_get_locked(item)) {
-                locked = true;
-                continue;
+    return bounded<Found>(
+        [id](const SecretApi& api, GCancellable* cancel) -> std::expected<Found, KeyringProblem> {
+            auto service = open_service(api, cancel);
+            if (!service) return std::unexpected(service.error());
+            auto items = find(api, service->get(), id, SECRET_SEARCH_LOAD_SECRETS, cancel);
+            if (!items) return std::unexpected(items.error());
+            bool locked = false;
+            for (GList* at = items->get(); at; at = at->next) {
+                auto* item = static_cast<SecretItem*>(at->data);
+                if (api.secret_item_get_locked(item)) {
+                    locked = true;
+                    continue;
+                }
+                Value value(api.secret_item_get_secret(item), {&api});
+                if (!value) continue;
+                gsize length = 0;
+                const gchar* bytes = api.secret_value_get(value.get(), &length);
+                return Found(std::string(bytes, length));
             }
-            Value value(api.secret_item_get_secret(item), {&api});
-            if (!value) continue;
-            gsize length = 0;
-            const gchar* bytes = api.secret_value_get(value.get(), &length);
-            return Found(std::string(bytes, length));
-        }
-        if (locked) return std::unexpected(KeyringProblem{KeyringTrouble::locked, "it is locked"});
-        return Found();
-    });
+            if (locked)
+                return std::unexpected(KeyringProblem{KeyringTrouble::locked, "it is locked"});
+            return Found();
+        });
 }
 
 std::expected<void, KeyringProblem> Keyring::clear(const std::string& id) {
-    return bounded<void>([id](const SecretApi& api,
-                              GCancellable* cancel) -> std::expected<void, KeyringProblem> {
-        auto service = open_service(api, cancel);
-        if (!service) return std::unexpected(service.error());
-        auto items = find(api, service->get(), id, SECRET_SEARCH_NONE, cancel);
-        if (!items) return std::unexpected(items.error());
-        for (GList* at = items->get(); at; at = at->next) {
-            auto* item = static_cast<SecretItem*>(at->data);
-            if (api.secret_item_get_locked(item))
-                return std::unexpected(KeyringProblem{KeyringTrouble::locked, "it is locked"});
-            GError* raw = nullptr;
-            if (!api.secret_item_delete_sync(item, cancel, &raw)) {
-                Error error(raw, {&api});
-                return std::unexpected(problem_of(api, error.get()));
+    return bounded<void>(
+        [id](const SecretApi& api, GCancellable* cancel) -> std::expected<void, KeyringProblem> {
+            auto service = open_service(api, cancel);
+            if (!service) return std::unexpected(service.error());
+            auto items = find(api, service->get(), id, SECRET_SEARCH_NONE, cancel);
+            if (!items) return std::unexpected(items.error());
+            for (GList* at = items->get(); at; at = at->next) {
+                auto* item = static_cast<SecretItem*>(at->data);
+                if (api.secret_item_get_locked(item))
+                    return std::unexpected(KeyringProblem{KeyringTrouble::locked, "it is locked"});
+                GError* raw = nullptr;
+                if (!api.secret_item_delete_sync(item, cancel, &raw)) {
+                    Error error(raw, {&api});
+                    return std::unexpected(problem_of(api, error.get()));
+                }
             }
-        }
-        return {};
-    });
+            return {};
+        });
 }
 
 }  // namespace nuvra::host

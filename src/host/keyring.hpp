@@ -71,7 +71,7 @@ class Keyring {
     std::expected<T, KeyringProblem> bounded(auto work);
 
     KeyringSettings settings_;
-    bool silent_ = false;  // it did not answer once: not asked again
+    bool silent_ = false;                       // it did not answer once: not asked again
     std::shared_ptr<const SecretApi> library_;  // null until opened
     std::string library_problem_;               // why it could not be opened
 };

@@ -44,7 +44,7 @@ class ControlBinding : public QObject {
     QWidget& widget_;
     QtServices& services_;
     ListEntries* entries_ = nullptr;  // a list's entries, owned by its widget
-    bool from_widget_ = false;  // a change the widget itself made: not shown back
+    bool from_widget_ = false;        // a change the widget itself made: not shown back
 };
 
 }  // namespace nuvra::ui::qt

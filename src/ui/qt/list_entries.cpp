@@ -5,9 +5,7 @@ namespace nuvra::ui::qt {
 ListEntries::ListEntries(const runtime::Control& control, QObject* parent)
     : QAbstractListModel(parent), control_(control) {}
 
-int ListEntries::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : shown_;
-}
+int ListEntries::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
 
 QVariant ListEntries::data(const QModelIndex& index, int role) const {
     const auto row = static_cast<std::size_t>(index.row());
@@ -19,8 +17,7 @@ QVariant ListEntries::data(const QModelIndex& index, int role) const {
 }
 
 bool ListEntries::added(int row) {
-    if (control_.items().size() != static_cast<std::size_t>(shown_) + 1 || row < 0 ||
-        row > shown_)
+    if (control_.items().size() != static_cast<std::size_t>(shown_) + 1 || row < 0 || row > shown_)
         return false;
     beginInsertRows({}, row, row);
     ++shown_;
