@@ -145,8 +145,9 @@ void ControlBinding::show_items() {
     show_selection();
 }
 
-// Filling a list adds its entries one by one: each goes in on its own, so a
-// list of N entries costs N inserts, not the N*N of rebuilding it every time.
+// Filling a list adds its entries one by one; within one event they are
+// shown together when it ends (or when the selection is shown), so a list of
+// N entries is one insert, not N, nor the N*N of rebuilding it every time.
 void ControlBinding::show_added_item() {
     if (!entries_) return;
     bool in_step = false;
@@ -158,13 +159,19 @@ void ControlBinding::show_added_item() {
         show_items();  // not in step with the model: show it whole
         return;
     }
-    show_selection();
+    if (catch_up_asked_) return;
+    catch_up_asked_ = true;
+    services_.when_event_ends(this, [this] {
+        catch_up_asked_ = false;
+        show_selection();
+    });
 }
 
 void ControlBinding::show_selection() {
     auto* list = qobject_cast<QComboBox*>(&widget_);
     if (!list) return;
     const QSignalBlocker block(list);
+    if (entries_) entries_->catch_up();
     list->setCurrentIndex(control_.selected_index() - 1);  // 0 (none) gives -1
 }
 

@@ -45,6 +45,7 @@ class ControlBinding : public QObject {
     QtServices& services_;
     ListEntries* entries_ = nullptr;  // a list's entries, owned by its widget
     bool from_widget_ = false;        // a change the widget itself made: not shown back
+    bool catch_up_asked_ = false;     // added entries wait for the event's end
 };
 
 }  // namespace nuvra::ui::qt

@@ -17,17 +17,28 @@ QVariant ListEntries::data(const QModelIndex& index, int role) const {
 }
 
 bool ListEntries::added(int row) {
-    if (control_.items().size() != static_cast<std::size_t>(shown_) + 1 || row < 0 || row > shown_)
-        return false;
+    const std::size_t held = control_.items().size();
+    if (held != held_ + 1 || row < 0 || static_cast<std::size_t>(row) >= held) return false;
+    held_ = held;
+    if (row >= shown_) return true;  // waits with the entries after the shown ones
     beginInsertRows({}, row, row);
     ++shown_;
     endInsertRows();
     return true;
 }
 
+void ListEntries::catch_up() {
+    const int held = static_cast<int>(held_);
+    if (held <= shown_) return;
+    beginInsertRows({}, shown_, held - 1);
+    shown_ = held;
+    endInsertRows();
+}
+
 void ListEntries::show_all() {
     beginResetModel();
-    shown_ = static_cast<int>(control_.items().size());
+    held_ = control_.items().size();
+    shown_ = static_cast<int>(held_);
     endResetModel();
 }
 

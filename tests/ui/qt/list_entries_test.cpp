@@ -1,7 +1,8 @@
 // A model list shown in a Qt list: the entries in the control's order, each
 // with its whole text as tooltip, the selection on its entry, whether the
-// entries came before the list was shown or after, at the end or in between;
-// an entry a view holds on to stays that entry when others come.
+// entries came before the list was shown or after, at the end or in between,
+// in an event or outside one; an entry a view holds on to stays that entry
+// when others come.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -25,6 +26,7 @@ struct Case {
     bool sorted;
     std::vector<std::string> before;  // added before the list is shown
     std::vector<std::string> after;   // added while it is shown
+    bool in_event;                    // those added within one event
     int select;                       // selected after the first entries; 0 for none
     std::vector<std::string> shown;
     int current;  // the row shown, -1 for none
@@ -32,17 +34,49 @@ struct Case {
 
 TEST(ListEntriesTest, TheListShowsTheControlsEntriesAndSelection) {
     const Case cases[] = {
-        {"filled before", false, {"Demo", "Test"}, {}, 2, {"Demo", "Test"}, 1},
-        {"filled after", false, {}, {"Demo", "Test", "Prod"}, 0, {"Demo", "Test", "Prod"}, -1},
-        {"one before, more after", false, {"Demo"}, {"Test"}, 1, {"Demo", "Test"}, 0},
+        {"filled before", false, {"Demo", "Test"}, {}, false, 2, {"Demo", "Test"}, 1},
+        {"filled after",
+         false,
+         {},
+         {"Demo", "Test", "Prod"},
+         false,
+         0,
+         {"Demo", "Test", "Prod"},
+         -1},
+        {"filled after, in an event",
+         false,
+         {},
+         {"Demo", "Test", "Prod"},
+         true,
+         0,
+         {"Demo", "Test", "Prod"},
+         -1},
+        {"one before, more after", false, {"Demo"}, {"Test"}, false, 1, {"Demo", "Test"}, 0},
+        {"one before, more after, in an event",
+         false,
+         {"Demo"},
+         {"Test", "Prod"},
+         true,
+         1,
+         {"Demo", "Test", "Prod"},
+         0},
         {"sorted: in between",
          true,
          {"beta", "delta"},
          {"Alpha", "gamma"},
+         false,
          2,
          {"Alpha", "beta", "delta", "gamma"},
          2},
-        {"empty", false, {}, {}, 0, {}, -1},
+        {"sorted: in between, in an event",
+         true,
+         {"beta", "delta"},
+         {"gamma", "Alpha", "epsilon", "charlie"},
+         true,
+         2,
+         {"Alpha", "beta", "charlie", "delta", "epsilon", "gamma"},
+         3},
+        {"empty", false, {}, {}, false, 0, {}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,7 +90,13 @@ TEST(ListEntriesTest, TheListShowsTheControlsEntriesAndSelection) {
         std::vector<QPersistentModelIndex> held;
         for (int row = 0; row < shown.count(); ++row)
             held.emplace_back(shown.model()->index(row, 0));
-        for (const auto& entry : c.after) window.list.AddItem(entry);
+        const auto add_after = [&] {
+            for (const auto& entry : c.after) window.list.AddItem(entry);
+        };
+        if (c.in_event)
+            services.run_event(add_after);
+        else
+            add_after();
 
         std::vector<std::string> texts, tips;
         for (int row = 0; row < shown.count(); ++row) {
