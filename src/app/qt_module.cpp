@@ -14,7 +14,11 @@ std::expected<QtMain*, std::string> load_qt_front_end() {
     std::string reasons;
     for (const fs::path& file : {bin / NUVRA_QT_MODULE_DIR / kQtModuleFile, bin / kQtModuleFile}) {
         if (!fs::exists(file, ec)) continue;
-        void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Bound lazily, as a program's own libraries are: binding every call
+        // of Qt's dependencies at once costs the start more than all calls
+        // made. A Qt older than the one built against is still refused here,
+        // by the symbol versions the module needs.
+        void* module = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!module) {
             reasons += std::string(reasons.empty() ? "" : "; ") + dlerror();
             continue;

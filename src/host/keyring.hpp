@@ -11,20 +11,25 @@
 // locked.
 #include <chrono>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace nuvra::host {
 
 inline constexpr const char* kKeyringSchema = "org.nuvra.Workbench";
+inline constexpr const char* kSecretLibrary = "libsecret-1.so.0";
+
+struct SecretApi;
 
 struct KeyringSettings {
     bool on = true;                           // off: no keyring is asked
     std::chrono::milliseconds timeout{3000};  // the longest wait for one call
+    std::string library = kSecretLibrary;     // opened when the keyring is first asked
 };
 
 enum class KeyringTrouble {
-    absent,   // none runs here (no session bus, no Secret Service), or it is off
+    absent,   // none runs here (no session bus, no Secret Service, no libsecret), or it is off
     locked,   // its default collection, or the item, is locked
     refused,  // it runs and would not (no default collection, an error)
     silent,   // it did not answer in time
@@ -64,11 +69,15 @@ class Keyring {
   private:
     // Whether this run may ask the keyring at all; the problem when not.
     std::optional<KeyringProblem> unusable() const;
+    // libsecret, opened at the first call that gets this far.
+    std::expected<const SecretApi*, KeyringProblem> library();
     template <class T>
     std::expected<T, KeyringProblem> bounded(auto work);
 
     KeyringSettings settings_;
-    bool silent_ = false;  // it did not answer once: not asked again
+    bool silent_ = false;                       // it did not answer once: not asked again
+    std::shared_ptr<const SecretApi> library_;  // null until opened
+    std::string library_problem_;               // why it could not be opened
 };
 
 }  // namespace nuvra::host

@@ -193,6 +193,7 @@ TEST_F(KeyringTest, WithoutAKeyringTheFileKeepsThePasswordAsBefore) {
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path& dir)> arrange;
+        std::string library = kSecretLibrary;
     };
     const Case cases[] = {
         {"switched off in the INI file",
@@ -202,6 +203,8 @@ TEST_F(KeyringTest, WithoutAKeyringTheFileKeepsThePasswordAsBefore) {
         {"switched off by NUVRA_KEYRING",
          [](const std::filesystem::path&) { ::setenv("NUVRA_KEYRING", "off", 1); }},
         {"no session bus", [this](const std::filesystem::path&) { service->use_bus(false); }},
+        {"no libsecret on this machine", [](const std::filesystem::path&) {},
+         "libsecret-1-not-installed.so.0"},
         // Last: the service does not come back.
         {"no Secret Service on the bus", [this](const std::filesystem::path&) { service->quit(); }},
     };
@@ -213,11 +216,13 @@ TEST_F(KeyringTest, WithoutAKeyringTheFileKeepsThePasswordAsBefore) {
         ::unsetenv("NUVRA_KEYRING");
         service->use_bus(true);
         c.arrange(here);
-        Workbench w(here);
+        StartupOptions options = test_options();
+        options.keyring.library = c.library;
+        Workbench w(here, options);
         ASSERT_EQ(w.logon(1, "demo", "SCOTT", "tiger", true), 1);
         EXPECT_TRUE(encrypted(stored(w))) << stored(w);
         EXPECT_TRUE(w.services.message_boxes.empty()) << w.services.message_boxes[0].text;
-        EXPECT_EQ(Workbench(here).g.g_passwrd().get(1), "tiger");
+        EXPECT_EQ(Workbench(here, options).g.g_passwrd().get(1), "tiger");
     }
     ::unsetenv("NUVRA_KEYRING");
     service->use_bus(true);

@@ -4,15 +4,16 @@
 #include <QLocale>
 
 #include "ui/qt/accessible_list.hpp"
+#include "ui/qt/files_icon.hpp"
 #include "ui/qt/translations.hpp"
 
 namespace nuvra::ui::qt {
 
 QIcon workbench_icon() {
-    QIcon built_in;
+    QStringList built_in;
     for (const char* size : {"48x48", "128x128", "256x256"})
-        built_in.addFile(QString(":/icons/%1/%2.png").arg(size, kDesktopFileName));
-    return QIcon::fromTheme(kDesktopFileName, built_in);
+        built_in << QString(":/icons/%1/%2.png").arg(size, kDesktopFileName);
+    return QIcon::fromTheme(kDesktopFileName, icon_from_files(built_in));
 }
 
 void prepare_application() {

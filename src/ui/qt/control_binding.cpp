@@ -11,6 +11,7 @@
 
 #include "ui/qt/access_keys.hpp"
 #include "ui/qt/library_text.hpp"
+#include "ui/qt/list_entries.hpp"
 
 namespace nuvra::ui::qt {
 
@@ -44,6 +45,9 @@ ControlBinding::ControlBinding(runtime::Window& window, runtime::Control& contro
             control_.set_text(text.toStdString());
             from_widget_ = false;
         });
+    } else if (auto* list = qobject_cast<QComboBox*>(&widget_)) {
+        entries_ = new ListEntries(control_, list);
+        list->setModel(entries_);
     } else if (auto* box = qobject_cast<QCheckBox*>(&widget_)) {
         QObject::connect(box, &QCheckBox::toggled, this, [this](bool checked) {
             from_widget_ = true;
@@ -135,42 +139,41 @@ void ControlBinding::show_completions() {
 }
 
 void ControlBinding::show_items() {
-    auto* list = qobject_cast<QComboBox*>(&widget_);
-    if (!list) return;
-    const QSignalBlocker block(list);
-    list->clear();
-    QStringList items;
-    for (const auto& item : control_.items()) items << to_qt(item);
-    list->addItems(items);
-    // An entry wider than the list dropped down is read whole from its tooltip.
-    for (int i = 0; i < list->count(); ++i) list->setItemData(i, items[i], Qt::ToolTipRole);
+    if (!entries_) return;
+    {
+        const QSignalBlocker block(&widget_);
+        entries_->show_all();
+    }
     show_selection();
 }
 
-// Filling a list adds its entries one by one: each goes in on its own, so a
-// list of N entries costs N inserts, not the N*N of rebuilding it every time.
+// Filling a list adds its entries one by one; within one event they are
+// shown together when it ends (or when the selection is shown), so a list of
+// N entries is one insert, not N, nor the N*N of rebuilding it every time.
 void ControlBinding::show_added_item() {
-    auto* list = qobject_cast<QComboBox*>(&widget_);
-    if (!list) return;
-    const auto& items = control_.items();
-    const int at = control_.last_added() - 1;
-    if (list->count() + 1 != static_cast<int>(items.size()) || at < 0 || at > list->count()) {
+    if (!entries_) return;
+    bool in_step = false;
+    {
+        const QSignalBlocker block(&widget_);
+        in_step = entries_->added(control_.last_added() - 1);
+    }
+    if (!in_step) {
         show_items();  // not in step with the model: show it whole
         return;
     }
-    {
-        const QSignalBlocker block(list);
-        const QString text = to_qt(items[static_cast<std::size_t>(at)]);
-        list->insertItem(at, text);
-        list->setItemData(at, text, Qt::ToolTipRole);
-    }
-    show_selection();
+    if (catch_up_asked_) return;
+    catch_up_asked_ = true;
+    services_.when_event_ends(this, [this] {
+        catch_up_asked_ = false;
+        show_selection();
+    });
 }
 
 void ControlBinding::show_selection() {
     auto* list = qobject_cast<QComboBox*>(&widget_);
     if (!list) return;
     const QSignalBlocker block(list);
+    if (entries_) entries_->catch_up();
     list->setCurrentIndex(control_.selected_index() - 1);  // 0 (none) gives -1
 }
 

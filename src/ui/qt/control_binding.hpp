@@ -12,6 +12,8 @@
 
 namespace nuvra::ui::qt {
 
+class ListEntries;
+
 class ControlBinding : public QObject {
   public:
     ControlBinding(runtime::Window& window, runtime::Control& control, QWidget& widget,
@@ -41,7 +43,9 @@ class ControlBinding : public QObject {
     runtime::Control& control_;
     QWidget& widget_;
     QtServices& services_;
-    bool from_widget_ = false;  // a change the widget itself made: not shown back
+    ListEntries* entries_ = nullptr;  // a list's entries, owned by its widget
+    bool from_widget_ = false;        // a change the widget itself made: not shown back
+    bool catch_up_asked_ = false;     // added entries wait for the event's end
 };
 
 }  // namespace nuvra::ui::qt

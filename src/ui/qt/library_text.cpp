@@ -1,8 +1,9 @@
 #include "ui/qt/library_text.hpp"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace nuvra::ui::qt {
@@ -185,11 +186,15 @@ constexpr std::array kPatterns = {
     LibraryPattern{K::Progress, QT_TRANSLATE_NOOP("Progress", "Installation complete")},
 };
 
+// A pattern as literal parts and the placeholders between them:
+// literals[i], then %placeholders[i], then literals[i + 1], ...
 struct Compiled {
     const LibraryPattern* pattern;
-    QRegularExpression match;
-    std::vector<int> group_arg;  // capture group i+1 holds %group_arg[i]
+    std::vector<QString> literals;  // one more than placeholders, each possibly empty
+    std::vector<int> placeholders;
 };
+
+using Values = std::array<std::optional<QStringView>, 9>;
 
 // "%n" at text[i]: n, else 0.
 int placeholder_at(const QString& text, qsizetype i) {
@@ -200,31 +205,48 @@ int placeholder_at(const QString& text, qsizetype i) {
 
 Compiled compile(const LibraryPattern& pattern) {
     const QString source = QString::fromUtf8(pattern.source);
-    QString expression = "\\A";
-    std::vector<int> group_arg;
+    Compiled compiled{&pattern, {}, {}};
     QString literal;
     for (qsizetype i = 0; i < source.size(); ++i) {
-        const int n = placeholder_at(source, i);
-        if (n == 0) {
-            literal += source[i];
-            continue;
-        }
-        expression += QRegularExpression::escape(literal);
-        literal.clear();
-        const auto seen = std::ranges::find(group_arg, n);
-        if (seen == group_arg.end()) {
-            group_arg.push_back(n);
-            expression += "(.*?)";
+        if (const int n = placeholder_at(source, i)) {
+            compiled.literals.push_back(std::exchange(literal, {}));
+            compiled.placeholders.push_back(n);
+            ++i;
         } else {
-            // The same value again: the text must repeat it.
-            expression += QString("\\g{%1}").arg(seen - group_arg.begin() + 1);
+            literal += source[i];
         }
-        ++i;
     }
-    expression += QRegularExpression::escape(literal) + "\\z";
-    return {&pattern,
-            QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption),
-            std::move(group_arg)};
+    compiled.literals.push_back(literal);
+    return compiled;
+}
+
+// Whether text from at matches the pattern from placeholder i on, those
+// before having taken their values. A placeholder takes the shortest text that lets
+// the rest match; one seen before must repeat its value.
+bool match_from(const Compiled& c, QStringView text, std::size_t i, qsizetype at, Values& values) {
+    if (i == c.placeholders.size()) return at == text.size();
+    const QString& next = c.literals[i + 1];
+    std::optional<QStringView>& value = values[static_cast<std::size_t>(c.placeholders[i] - 1)];
+    if (value) {
+        const QStringView rest = text.sliced(at);
+        return rest.startsWith(*value) && rest.sliced(value->size()).startsWith(next) &&
+               match_from(c, text, i + 1, at + value->size() + next.size(), values);
+    }
+    for (qsizetype end = text.indexOf(next, at); end >= 0; end = text.indexOf(next, end + 1)) {
+        value = text.sliced(at, end - at);
+        if (match_from(c, text, i + 1, end + next.size(), values)) return true;
+    }
+    value.reset();
+    return false;
+}
+
+// The placeholders' values when text is the pattern filled in.
+std::optional<Values> match(const Compiled& c, QStringView text) {
+    Values values;
+    if (!text.startsWith(c.literals.front()) ||
+        !match_from(c, text, 0, c.literals.front().size(), values))
+        return std::nullopt;
+    return values;
 }
 
 const std::vector<Compiled>& compiled() {
@@ -254,12 +276,13 @@ QString fill(const QString& translation, const std::array<QString, 9>& values) {
 std::optional<QString> translate(TextKind kind, const QString& text, bool any_kind) {
     for (const Compiled& c : compiled()) {
         if (!any_kind && c.pattern->kind != kind) continue;
-        const QRegularExpressionMatch match = c.match.match(text);
-        if (!match.hasMatch()) continue;
+        const std::optional<Values> found = match(c, text);
+        if (!found) continue;
         std::array<QString, 9> values;
-        for (std::size_t g = 0; g < c.group_arg.size(); ++g) {
-            const int n = c.group_arg[g];
-            QString value = match.captured(static_cast<int>(g) + 1);
+        for (int n = 1; n <= 9; ++n) {
+            const auto& taken = (*found)[static_cast<std::size_t>(n - 1)];
+            if (!taken) continue;
+            QString value = taken->toString();
             if (c.pattern->text_args & (1u << (n - 1))) {
                 if (auto inner = translate(kind, value, false))
                     value = *inner;

@@ -161,8 +161,18 @@ void QtServices::run_posted() {
     }
 }
 
+void QtServices::when_event_ends(QObject* context, std::function<void()> show) {
+    if (depth_ == 0) {
+        show();
+        return;
+    }
+    to_show_.emplace_back(context, std::move(show));
+}
+
 void QtServices::event_ended() {
     if (--depth_ > 0) return;
+    for (auto& [context, show] : std::exchange(to_show_, {}))
+        if (context) show();
     // As on the platform, an event's pointer lasts only until the event ends.
     if (pointer_ != runtime::Pointer::Arrow) SetPointer(runtime::Pointer::Arrow);
     if (!posted_.empty()) schedule_run();

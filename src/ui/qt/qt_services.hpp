@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/event_queue.hpp"
 #include "runtime/services.hpp"
@@ -74,6 +76,11 @@ class QtServices : public runtime::Services {
         work();
     }
 
+    // Shows what an event changed once the outermost event has ended, or at
+    // once outside events; nothing when context is gone by then. A list
+    // filled entry by entry within one event is so shown in one go.
+    void when_event_ends(QObject* context, std::function<void()> show);
+
     runtime::Pointer pointer() const { return pointer_; }
     const std::string& status_text() const { return status_; }
     bool posted_pending() const { return !posted_.empty(); }
@@ -85,6 +92,7 @@ class QtServices : public runtime::Services {
     void show_cursor(runtime::Pointer pointer);
 
     runtime::EventQueue posted_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> to_show_;
     QObject context_;  // owns the queued calls; they die with the services
     int depth_ = 0;
     bool run_scheduled_ = false;

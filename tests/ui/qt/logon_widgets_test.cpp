@@ -116,7 +116,8 @@ TEST_F(LogonWidgetsTest, EveryTextIsInItsBoldFaceAndFits) {
     EXPECT_LE(d.scale().units_per_pixel(), 4.0);
 }
 
-// Filling the list from N remembered instances inserts N entries, once each.
+// Filling the list from N remembered instances, all in the window's open
+// event, inserts the N entries once each, in one go.
 TEST_F(LogonWidgetsTest, TheListIsBuiltOnce) {
     constexpr int n = 1000;
     g.remembered = {};
@@ -135,7 +136,7 @@ TEST_F(LogonWidgetsTest, TheListIsBuiltOnce) {
     QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
     dialog->open_model();
 
-    EXPECT_EQ(insert_calls, n);
+    EXPECT_EQ(insert_calls, 1);
     EXPECT_EQ(inserted, n);
     EXPECT_EQ(removed, 0);
     EXPECT_EQ(resets, 0);
