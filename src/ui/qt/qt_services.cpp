@@ -83,6 +83,7 @@ QtServices::~QtServices() {
 
 int QtServices::MessageBox(const std::string& title, const std::string& text, runtime::Icon icon,
                            runtime::Buttons buttons, int default_button) {
+    show_waiting();  // the windows under the box show what the event did so far
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
     QMessageBox box(to_qt(icon), shown_text(TextKind::Title, title),
@@ -111,6 +112,7 @@ int QtServices::MessageBox(const std::string& title, const std::string& text, ru
 }
 
 void QtServices::OpenResponse(runtime::Window& window) {
+    show_waiting();
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
     ResponseDialog dialog(window, *this, owner);
@@ -169,10 +171,14 @@ void QtServices::when_event_ends(QObject* context, std::function<void()> show) {
     to_show_.emplace_back(context, std::move(show));
 }
 
-void QtServices::event_ended() {
-    if (--depth_ > 0) return;
+void QtServices::show_waiting() {
     for (auto& [context, show] : std::exchange(to_show_, {}))
         if (context) show();
+}
+
+void QtServices::event_ended() {
+    if (--depth_ > 0) return;
+    show_waiting();
     // As on the platform, an event's pointer lasts only until the event ends.
     if (pointer_ != runtime::Pointer::Arrow) SetPointer(runtime::Pointer::Arrow);
     if (!posted_.empty()) schedule_run();
@@ -180,6 +186,7 @@ void QtServices::event_ended() {
 
 void QtServices::run_blocking(const std::function<void()>& task,
                               const std::function<void()>& cancel, const std::string& text) {
+    show_waiting();
     QEventLoop loop;
     std::atomic<bool> finished = false;
     std::thread worker([&] {

@@ -78,7 +78,8 @@ class QtServices : public runtime::Services {
 
     // Shows what an event changed once the outermost event has ended, or at
     // once outside events; nothing when context is gone by then. A list
-    // filled entry by entry within one event is so shown in one go.
+    // filled entry by entry within one event is so shown in one go. A box or
+    // window the event opens meanwhile shows it first.
     void when_event_ends(QObject* context, std::function<void()> show);
 
     runtime::Pointer pointer() const { return pointer_; }
@@ -87,6 +88,7 @@ class QtServices : public runtime::Services {
 
   private:
     void event_ended();
+    void show_waiting();
     void schedule_run();
     void run_posted();
     void show_cursor(runtime::Pointer pointer);

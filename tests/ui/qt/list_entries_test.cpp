@@ -5,7 +5,9 @@
 // when others come.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,27 @@ TEST(ListEntriesTest, TheListShowsTheControlsEntriesAndSelection) {
         for (std::size_t i = 0; i < held.size(); ++i)
             EXPECT_EQ(held[i].data().toString().toStdString(), c.before[i]);
     }
+}
+
+// A message box an event opens after filling the list stands over the list
+// filled, not over the entries it had before the event.
+TEST(ListEntriesTest, ABoxOpenedByTheEventSeesTheEntriesAddedBeforeIt) {
+    ListWindow window;
+    QComboBox shown;
+    QtServices services;
+    (new ControlBinding(window, window.list, shown, services))->show_all();
+    int count_under_box = -1;
+    QTimer::singleShot(0, [&] {
+        count_under_box = shown.count();
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    services.run_event([&] {
+        for (const char* entry : {"Demo", "Test", "Prod"}) window.list.AddItem(entry);
+        services.MessageBox("Nuvra", "a question", runtime::Icon::Question, runtime::Buttons::OK,
+                            1);
+    });
+    EXPECT_EQ(count_under_box, 3);
+    EXPECT_EQ(shown.count(), 3);
 }
 
 }  // namespace
