@@ -76,7 +76,7 @@ void TextList::assign(std::size_t i, std::string_view text) {
     if (text.size() <= spans_[i].size) {
         // In its old place: most changes are a user or password set again.
         Span& span = spans_[i];
-        std::memmove(chars_.data() + span.at, text.data(), text.size());
+        if (!text.empty()) std::memmove(chars_.data() + span.at, text.data(), text.size());
         dead_ += span.size - text.size();
         span.size = static_cast<std::uint32_t>(text.size());
         return;
