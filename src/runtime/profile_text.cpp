@@ -115,8 +115,8 @@ ProfileText::ProfileText(std::shared_ptr<const void> owner, std::string_view byt
             odd_byte_ = units.substr(units.size() - 1);
             units.remove_suffix(1);
         }
-        auto converted = std::make_shared<std::string>(
-            Utf16ToUtf8(units, encoding_ == Encoding::utf16be));
+        auto converted =
+            std::make_shared<std::string>(Utf16ToUtf8(units, encoding_ == Encoding::utf16be));
         base_ = *converted;
         owner_ = std::move(converted);
     } else {
@@ -129,8 +129,13 @@ ProfileText::ProfileText(std::shared_ptr<const void> owner, std::string_view byt
     }
     // New lines end as the file's first line does.
     const auto first = base_.find_first_of("\r\n");
-    if (first != std::string_view::npos)
-        eol_ = base_[first] == '\n' ? 1 : first + 1 < base_.size() && base_[first + 1] == '\n' ? 2 : 3;
+    if (first != std::string_view::npos) eol_ = ending_at(first);
+}
+
+std::uint32_t ProfileText::ending_at(std::size_t end) const {
+    if (end == base_.size()) return 0;
+    if (base_[end] == '\n') return 1;
+    return end + 1 < base_.size() && base_[end + 1] == '\n' ? 2 : 3;
 }
 
 std::string_view ProfileText::bytes(std::size_t start, std::size_t size) const {
@@ -144,8 +149,7 @@ void ProfileText::each_line(std::size_t from, std::size_t to, Each&& each) const
     while (from < to) {
         const auto* nl = static_cast<const char*>(std::memchr(data + from, '\n', to - from));
         const std::size_t line_end = nl ? static_cast<std::size_t>(nl - data) : to;
-        const auto* cr =
-            static_cast<const char*>(std::memchr(data + from, '\r', line_end - from));
+        const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', line_end - from));
         std::size_t size, next;
         if (cr && static_cast<std::size_t>(cr - data) + 1 != line_end) {
             // A lone CR ends a line too, as on the platform.
@@ -164,8 +168,8 @@ bool ProfileText::find_next_head() const {
     // Headers are few among many lines: the search goes from '[' to '['.
     const char* const data = base_.data();
     while (searched_ < base_.size()) {
-        const auto* bracket = static_cast<const char*>(
-            std::memchr(data + searched_, '[', base_.size() - searched_));
+        const auto* bracket =
+            static_cast<const char*>(std::memchr(data + searched_, '[', base_.size() - searched_));
         if (!bracket) break;
         std::size_t line = static_cast<std::size_t>(bracket - data);
         searched_ = line + 1;
@@ -195,16 +199,14 @@ std::optional<ProfileText::Range> ProfileText::find_head(std::string_view lower_
         return h.name_size == lower_name.size() &&
                lower(base_.substr(h.name, h.name_size)) == lower_name;
     };
-    std::size_t i = 0;
-    for (; i < heads_.size(); ++i)
-        if (is(heads_[i])) return Range{heads_[i].line, next_head_end(i)};
-    for (; find_next_head(); ++i)
+    // The headers found so far, then as many more as it takes.
+    for (std::size_t i = 0; i < heads_.size() || find_next_head(); ++i)
         if (is(heads_[i])) return Range{heads_[i].line, next_head_end(i)};
     return std::nullopt;
 }
 
 std::optional<std::string_view> ProfileText::read_line_of(const Range& range,
-                                                         std::string_view lower_key) const {
+                                                          std::string_view lower_key) const {
     std::optional<std::string_view> found;
     each_line(range.header, range.end, [&](std::string_view line, std::size_t at) {
         if (at == range.header) return true;
@@ -228,12 +230,8 @@ void ProfileText::split() {
     lines_.clear();
     lines_.reserve(base_.size() / 24 + 1);  // a guess; room that is never used is never touched
     each_line(0, base_.size(), [&](std::string_view line, std::size_t at) {
-        const std::size_t end = at + line.size();
-        const std::uint32_t eol = end == base_.size()      ? 0
-                                  : base_[end] == '\n'     ? 1
-                                  : end + 1 < base_.size() && base_[end + 1] == '\n' ? 2
-                                                                                     : 3;
-        lines_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()), eol});
+        lines_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()),
+                          ending_at(at + line.size())});
         return true;
     });
 }
@@ -251,11 +249,12 @@ void ProfileText::compact() {
     indexed_ = false;
 }
 
-ProfileText::Line ProfileText::stored(std::string_view text, std::uint32_t eol) {
-    const Line line{static_cast<std::uint32_t>(base_.size() + added_.size()),
-                    static_cast<std::uint32_t>(text.size()), eol};
-    added_.append(text);
-    return line;
+ProfileText::Line ProfileText::stored(std::initializer_list<std::string_view> parts,
+                                      std::uint32_t eol) {
+    const std::size_t start = base_.size() + added_.size();
+    for (const std::string_view part : parts) added_.append(part);
+    return {static_cast<std::uint32_t>(start),
+            static_cast<std::uint32_t>(base_.size() + added_.size() - start), eol};
 }
 
 std::string ProfileText::joined() const {
@@ -369,7 +368,7 @@ ProfileText::Edit ProfileText::set(std::string_view section, std::string_view ke
 bool ProfileText::replace_value(std::size_t at, std::string_view value) {
     auto updated = with_value(text(at), value);
     if (!updated) return false;
-    const Line fresh = stored(*updated, lines_[at].eol);
+    const Line fresh = stored({*updated}, lines_[at].eol);
     dead_ += lines_[at].size;
     lines_[at] = fresh;
     return true;
@@ -443,10 +442,7 @@ ProfileText::Edit ProfileText::set(const std::vector<Setting>& settings) {
     merged.reserve(lines_.size() + settings.size() + 2 * added.size());
     auto add = [&](std::string_view first, std::string_view second, std::string_view third) {
         if (!merged.empty() && merged.back().eol == 0) merged.back().eol = eol_;
-        const Line line = stored(first, eol_);
-        added_ += second;
-        added_ += third;
-        merged.push_back({line.start, static_cast<std::uint32_t>(first.size() + second.size() + third.size()), eol_});
+        merged.push_back(stored({first, second, third}, eol_));
     };
     std::size_t next = 0;
     for (const auto& [at, a] : places) {

@@ -6,6 +6,7 @@
 // in UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order mark.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,9 +38,9 @@ class ProfileText {
     // Each entry of section in file order: the key as written, without the
     // blanks around it, and the value as get reads it. A key written twice
     // comes twice; get reads the first. Stops where each returns false.
-    void section(std::string_view section,
-                 const std::function<bool(std::string_view key, std::string_view value)>& each)
-        const;
+    void section(
+        std::string_view section,
+        const std::function<bool(std::string_view key, std::string_view value)>& each) const;
 
     // Whether set would take the entry at all: names and values that would
     // break the file's structure, such as a line break in a value, are not.
@@ -97,13 +98,16 @@ class ProfileText {
     // Calls each for the lines of base_ in [from, to) until it returns false.
     template <class Each>
     void each_line(std::size_t from, std::size_t to, Each&& each) const;
-    std::optional<std::string_view> read_line_of(const Range& range, std::string_view lower_key) const;
+    std::optional<std::string_view> read_line_of(const Range& range,
+                                                 std::string_view lower_key) const;
 
     // The text laid out in lines.
     void lay_out();
     void split();
-    // Appends a line's text to added_.
-    Line stored(std::string_view text, std::uint32_t eol);
+    // Appends a line's text, given in parts, to added_.
+    Line stored(std::initializer_list<std::string_view> parts, std::uint32_t eol);
+    // The ending (an index into kEols) of the line of base_ that ends at end.
+    std::uint32_t ending_at(std::size_t end) const;
     // Lays the text out afresh when edits have left it mostly unused. Moves no line.
     void compact();
     // Gives line at a new value; false when it has it already.
@@ -117,7 +121,7 @@ class ProfileText {
 
     Encoding encoding_ = Encoding::utf8;
     std::string bom_;
-    std::string odd_byte_;  // a UTF-16 file's odd last byte, kept as it was
+    std::string odd_byte_;               // a UTF-16 file's odd last byte, kept as it was
     std::shared_ptr<const void> owner_;  // what base_ lies in
     std::string_view base_;              // the file as read, in UTF-8 without a byte-order mark
     std::string added_;                  // every line set or added since

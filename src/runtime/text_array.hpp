@@ -26,7 +26,6 @@ class TextArray {
         if (index < 1) throw std::out_of_range("array index " + std::to_string(index));
         items_.assign(static_cast<std::size_t>(index - 1), value);
     }
-    const TextList& items() const { return items_; }
 
   private:
     TextList items_;

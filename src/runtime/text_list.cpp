@@ -112,8 +112,4 @@ void TextList::compact() {
     dead_ = 0;
 }
 
-bool TextList::operator==(const TextList& other) const {
-    return std::ranges::equal(*this, other);
-}
-
 }  // namespace nuvra::runtime

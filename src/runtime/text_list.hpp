@@ -5,13 +5,13 @@
 //
 // Promises: element i reads as it was last set; setting one moves no other.
 // Refuses: more than 4 GiB of text in all (std::length_error).
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nuvra::runtime {
@@ -61,8 +61,6 @@ class TextList {
     };
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, spans_.size()}; }
-
-    bool operator==(const TextList& other) const;
 
   private:
     struct Span {

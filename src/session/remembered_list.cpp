@@ -46,7 +46,10 @@ std::optional<EntryField> entry_field(std::string_view key,
     return std::nullopt;
 }
 
-std::string& field_of(StoredInstance& s, int field) {
+// Entries and the columns of a list name their fields alike: the field of
+// an entry, or the column of a list.
+template <class Fields>
+auto& field_of(Fields& s, int field) {
     switch (field) {
         case name:
             return s.name;
@@ -58,35 +61,19 @@ std::string& field_of(StoredInstance& s, int field) {
             return s.password;
     }
 }
-const std::string& field_of(const StoredInstance& s, int field) {
-    return field_of(const_cast<StoredInstance&>(s), field);
-}
-
-runtime::TextList& column_of(StoredColumns& c, int field) {
-    switch (field) {
-        case name:
-            return c.name;
-        case connect:
-            return c.connect;
-        case user:
-            return c.user;
-        default:
-            return c.password;
-    }
-}
 
 // Each section is read in one pass, as thousands of entries come in two
 // sections; where a key is written twice the first counts, as for a lookup.
 StoredColumns collect(const Sections& sections) {
     StoredColumns columns;
     std::vector<unsigned char>& seen = columns.present;  // per entry, a bit per field read
-    long highest = 0;                                     // the last entry with a value
+    long highest = 0;                                    // the last entry with a value
     auto put = [&](const EntryField& e, std::string_view value) {
         const auto i = static_cast<std::size_t>(e.n - 1);
         if (i >= seen.size()) seen.resize(i + 1);
         if (seen[i] & (1 << e.field)) return;
         seen[i] |= static_cast<unsigned char>(1 << e.field);
-        column_of(columns, e.field).assign(i, value);
+        field_of(columns, e.field).assign(i, value);
         if (!value.empty()) highest = std::max(highest, e.n);
     };
     std::optional<std::string> count;
@@ -104,7 +91,7 @@ StoredColumns collect(const Sections& sections) {
     columns.listed = count_of(count.value_or("0"));
     columns.read = static_cast<std::size_t>(std::min(columns.listed, kMaxRemembered));
     const std::size_t all = std::max(columns.read, static_cast<std::size_t>(highest));
-    for (int f = name; f <= password; ++f) column_of(columns, f).resize(all);
+    for (int f = name; f <= password; ++f) field_of(columns, f).resize(all);
     seen.resize(all);
     return columns;
 }

@@ -35,10 +35,10 @@ TEST_F(ProfileTest, ALargeFileReadsAsASmallOne) {
         struct Case {
             const char *section, *key, *expected;
         } const cases[] = {
-            {"logon", "database", "Prod"},        // the first section of a name
-            {"Tool 750", "KEY_2", "value [750]"}, // '[' inside values is no header
-            {"Instance", "user_1", "scott"},      // a header with blanks around it
-            {"Last", "k", "end"},                 // the last line has no ending
+            {"logon", "database", "Prod"},         // the first section of a name
+            {"Tool 750", "KEY_2", "value [750]"},  // '[' inside values is no header
+            {"Instance", "user_1", "scott"},       // a header with blanks around it
+            {"Last", "k", "end"},                  // the last line has no ending
             {"Tool 1500", "key_4", "(none)"},
             {"Missing", "k", "(none)"},
         };
@@ -46,9 +46,8 @@ TEST_F(ProfileTest, ALargeFileReadsAsASmallOne) {
             EXPECT_EQ(ProfileString(ini, c.section, c.key, "(none)"), c.expected)
                 << c.section << "/" << c.key << " eol " << eol.size();
         int entries = 0;
-        ProfileSection(ini, "Tool 1500", [&](std::string_view, std::string_view) {
-            return ++entries, true;
-        });
+        ProfileSection(ini, "Tool 1500",
+                       [&](std::string_view, std::string_view) { return ++entries, true; });
         EXPECT_EQ(entries, 3);
     }
 }

@@ -18,7 +18,8 @@ TEST(TextListTest, ReadsAsAListOfStringsAfterEveryKindOfChange) {
     TextList list{"Demo", "Prod"};
     std::vector<std::string> model{"Demo", "Prod"};
     for (int round = 0; round < 3000; ++round) {
-        const std::string text(static_cast<std::size_t>(round % 40), static_cast<char>('a' + round % 26));
+        const std::string text(static_cast<std::size_t>(round % 40),
+                               static_cast<char>('a' + round % 26));
         const std::size_t i = static_cast<std::size_t>(round * 7) % (model.size() + 2);
         switch (round % 4) {
             case 0:  // longer or shorter than before, past the end too
