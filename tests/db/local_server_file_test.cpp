@@ -79,11 +79,43 @@ TEST_F(ServerFile, ANewerFormatSaysSoAndAnOlderOneIsBroughtUpToDate) {
     EXPECT_EQ(wb->SQLDBCode, 1031) << "objects of the old file are the administrator's";
 }
 
+// How many of this process's descriptors have `file` open.
+int descriptors_on(const fs::path& file) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec))
+        if (fs::read_symlink(fd.path(), ec) == file) ++n;
+    return n;
+}
+
+// The queries behind the dictionary tables are kept between reads: a read
+// after another connection changed the schema still answers, and the end of
+// the session still closes the file.
+TEST_F(ServerFile, KeptDictionaryQueriesFollowTheSchemaAndLetTheSessionClose) {
+    const fs::path file = fs::canonical(dir_ / "TESTDB.db");
+    admin_.reset();  // its connection would keep closed ones' descriptors open
+    ASSERT_EQ(descriptors_on(file), 0);
+    auto dba = logon("SYSTEM");
+    ASSERT_EQ(dba->SQLCode, 0) << dba->SQLErrText;
+    const char* count = "SELECT count(*) FROM sys.all_objects WHERE object_name = 'T_NEW'";
+    std::optional<long> n;
+    dba->SelectInto(count, {&n});
+    ASSERT_EQ(dba->SQLCode, 0) << dba->SQLErrText;
+    EXPECT_EQ(n, 0);
+    exec(file, "CREATE TABLE t_new (x)");
+    dba->SelectInto(count, {&n});
+    ASSERT_EQ(dba->SQLCode, 0) << dba->SQLErrText;
+    EXPECT_EQ(n, 1);
+    dba->Disconnect();
+    EXPECT_EQ(descriptors_on(file), 0);
+}
+
 TEST_F(ServerFile, TheRegisteredUserQueryFindsItsRowByAnIndex) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / "TESTDB.db").c_str(), &raw), SQLITE_OK);
     AccessCheck check;
-    ASSERT_TRUE(register_dictionary_tables(raw, check));
+    DictionaryTables tables;
+    ASSERT_TRUE(tables.attach(raw, check));
     const std::string plan =
         "EXPLAIN QUERY PLAN " + translate(session::statements::registered_user)->sqlite_sql;
     sqlite3_stmt* stmt = nullptr;

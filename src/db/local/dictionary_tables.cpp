@@ -1,5 +1,6 @@
 #include "db/local/dictionary_tables.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,13 +8,19 @@
 #include "db/local/sqlite_handle.hpp"
 
 namespace nuvra::db {
-namespace {
 
-struct Source {
+struct DictionarySource {
     const DictionaryView* view;
     sqlite3* db;
     AccessCheck* check;
+    // The view's query, prepared at its first scan and kept: preparing it
+    // again for each scan cost more than the session's own statement.
+    SqliteStmt query;
 };
+
+namespace {
+
+using Source = DictionarySource;
 
 struct Table : sqlite3_vtab {
     Source* source = nullptr;
@@ -71,18 +78,31 @@ int close_cursor(sqlite3_vtab_cursor* cursor) {
 
 int filter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_value**) {
     auto* cursor = static_cast<Cursor*>(base);
-    const Source& source = *static_cast<Table*>(base->pVtab)->source;
+    Source& source = *static_cast<Table*>(base->pVtab)->source;
     cursor->clear();
     AccessCheck::Off off(*source.check);
-    auto stmt = prepare(source.db, source.view->definition);
-    if (!stmt) return sqlite3_errcode(source.db);
-    const int columns = sqlite3_column_count(stmt.get());
+    // Prepared so that SQLite prepares it again after a schema change.
+    if (!source.query) {
+        sqlite3_stmt* made = nullptr;
+        const auto& sql = source.view->definition;
+        sqlite3_prepare_v3(source.db, sql.data(), static_cast<int>(sql.size()),
+                           SQLITE_PREPARE_PERSISTENT, &made, nullptr);
+        source.query.reset(made);
+    }
+    if (!source.query) return sqlite3_errcode(source.db);
+    sqlite3_stmt* stmt = source.query.get();
+    // A kept query must not keep its read of the file past the scan.
+    struct Reset {
+        sqlite3_stmt* stmt;
+        ~Reset() { sqlite3_reset(stmt); }
+    } reset{stmt};
+    const int columns = sqlite3_column_count(stmt);
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::vector<sqlite3_value*> row;
         row.reserve(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c) {
-            sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(stmt.get(), c));
+            sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(stmt, c));
             if (!value) {
                 for (auto* v : row) sqlite3_value_free(v);
                 return SQLITE_NOMEM;
@@ -145,15 +165,23 @@ constexpr sqlite3_module kModule = {
 
 }  // namespace
 
-bool register_dictionary_tables(sqlite3* db, AccessCheck& check) {
+DictionaryTables::DictionaryTables() = default;
+
+DictionaryTables::~DictionaryTables() = default;
+
+bool DictionaryTables::attach(sqlite3* db, AccessCheck& check) {
     for (const auto& view : dictionary_views()) {
-        auto* source = new Source{&view, db, &check};
+        sources_.push_back(std::make_unique<Source>(&view, db, &check, nullptr));
         const std::string name(view.sqlite_name);
-        if (sqlite3_create_module_v2(db, name.c_str(), &kModule, source,
-                                     [](void* p) { delete static_cast<Source*>(p); }) != SQLITE_OK)
+        if (sqlite3_create_module_v2(db, name.c_str(), &kModule, sources_.back().get(), nullptr) !=
+            SQLITE_OK)
             return false;
     }
     return true;
+}
+
+void DictionaryTables::release() {
+    for (auto& source : sources_) source->query.reset();
 }
 
 }  // namespace nuvra::db

@@ -5,12 +5,33 @@
 // dictionary read is judged by the table read, like any other.
 #include <sqlite3.h>
 
+#include <memory>
+#include <vector>
+
 #include "db/local/access_rights.hpp"
 
 namespace nuvra::db {
 
-// Registers every dictionary table on `db`; the check is off only while the
-// engine fills one. False when SQLite refuses a module.
-bool register_dictionary_tables(sqlite3* db, AccessCheck& check);
+struct DictionarySource;
+
+// The dictionary tables of one connection, with the queries that fill them.
+// It must outlive the connection, which reads the tables through it.
+class DictionaryTables {
+  public:
+    DictionaryTables();
+    ~DictionaryTables();
+    DictionaryTables(const DictionaryTables&) = delete;
+    DictionaryTables& operator=(const DictionaryTables&) = delete;
+
+    // Registers every dictionary table on `db`; the check is off only while
+    // the engine fills one. False when SQLite refuses a module.
+    bool attach(sqlite3* db, AccessCheck& check);
+    // Finalizes the kept queries. Called before the connection closes: it
+    // does not close while a statement of its own is left.
+    void release();
+
+  private:
+    std::vector<std::unique_ptr<DictionarySource>> sources_;
+};
 
 }  // namespace nuvra::db

@@ -139,7 +139,7 @@ std::expected<std::unique_ptr<LocalSession>, DbError> LocalSession::open(SqliteD
     session->context_.terminal = host_name();
     AccessCheck::Off off(session->access_);
     if (!register_oracle_functions(handle, &session->context_) ||
-        !register_dictionary_tables(handle, session->access_))
+        !session->dictionary_.attach(handle, session->access_))
         return std::unexpected(ora::internal("functions"));
     sqlite3_set_authorizer(handle, &LocalSession::authorize, session.get());
     // One statement may not hold the server file for the others for long.
@@ -211,6 +211,7 @@ void LocalSession::disconnect() {
     AccessCheck::Off off(access_);
     data_version_.reset();
     end_session(db_.get(), context_.session_id);
+    dictionary_.release();
     db_.reset();
 }
 

@@ -10,6 +10,7 @@
 
 #include "db/interface.hpp"
 #include "db/local/access_rights.hpp"
+#include "db/local/dictionary_tables.hpp"
 #include "db/local/oracle_functions.hpp"
 #include "db/local/sql_translation.hpp"
 #include "db/local/sqlite_handle.hpp"
@@ -69,9 +70,10 @@ class LocalSession final : public Session {
     static int progress(void* self);
     DbError error_from_sqlite(int rc);
 
+    AccessCheck access_;
+    DictionaryTables dictionary_;  // declared before the connection: it outlives it
     SqliteDb db_;
     SessionContext context_;
-    AccessCheck access_;
     SqliteStmt data_version_;           // PRAGMA data_version: a read of the file
     std::int64_t rights_version_ = -1;  // the file's data version the rights were read at
     bool rights_stale_ = true;          // this session changed objects since
