@@ -37,7 +37,9 @@ void Control::set_completions(std::vector<std::string> completions) {
     changed(Property::Completions);
 }
 
-int Control::AddItem(const std::string& item) {
+int Control::AddItem(const std::string& item) { return AddItem(item, {}); }
+
+int Control::AddItem(std::string_view item, const KeptText& kept) {
     std::size_t at = items_.size();
     if (sorted) {
         const std::string key = Lower(item);
@@ -49,7 +51,7 @@ int Control::AddItem(const std::string& item) {
             items_.begin());
     }
     const int position = static_cast<int>(at) + 1;
-    items_.insert(at, item);
+    items_.insert(at, item, kept);
     if (selected_ >= position) ++selected_;  // the selected entry moved down
     last_added_ = position;
     changed(Property::ItemAdded);

@@ -79,6 +79,8 @@ class Control {
     // List box: positions count from 1; 0 means no selection.
     const TextList& items() const { return items_; }
     int AddItem(const std::string& item);  // returns the new entry's position
+    // The same for an item that lies in kept: the control refers to it there.
+    int AddItem(std::string_view item, const KeptText& kept);
     // Room for count entries in all, for a list filled in one go.
     void ReserveItems(std::size_t count) { items_.reserve(count); }
     int last_added() const { return last_added_; }

@@ -306,10 +306,14 @@ std::string ProfileString(const std::string& path, const std::string& section,
 }
 
 void ProfileSection(const std::string& path, const std::string& section,
-                    const std::function<bool(std::string_view key, std::string_view value)>& each) {
+                    const std::function<bool(std::string_view key, std::string_view value)>& each,
+                    KeptText* kept_text) {
     KeptProfiles& kept = kept_profiles();
     std::lock_guard guard(kept.mutex);
-    if (const auto text = current_text(kept, path)) text->section(section, each);
+    const auto text = current_text(kept, path);
+    if (!text) return;
+    if (kept_text) *kept_text = text->kept();
+    text->section(section, each);
 }
 
 int SetProfileString(const std::string& path, const std::string& section, const std::string& key,

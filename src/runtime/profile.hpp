@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/kept_text.hpp"
+
 namespace nuvra::runtime {
 
 bool FileExists(const std::string& path);
@@ -22,9 +24,11 @@ std::string ProfileString(const std::string& path, const std::string& section,
 // around it) and the value as ProfileString reads it, in file order. A key
 // written twice comes twice, and ProfileString reads the first. Nothing when
 // the file or section is missing. Stops where `each` returns false; `each`
-// must not call these functions.
+// must not call these functions. Before the first call of `each`, `kept`
+// (when given) is what the values read from the file lie in.
 void ProfileSection(const std::string& path, const std::string& section,
-                    const std::function<bool(std::string_view key, std::string_view value)>& each);
+                    const std::function<bool(std::string_view key, std::string_view value)>& each,
+                    KeptText* kept = nullptr);
 // Writes section/key, creating the file, section or key as needed. The file is
 // replaced atomically under a lock on the file itself, keeping its mode, owner
 // and group; a hard link to it is not followed (the other name keeps the old

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/kept_text.hpp"
+
 namespace nuvra::runtime {
 
 class MappedFile;
@@ -58,6 +60,10 @@ class ProfileText {
         std::string_view section, key, value;
     };
     Edit set(const std::vector<Setting>& settings);
+
+    // The text the values of the file as read lie in (those of entries set
+    // since lie elsewhere), and what keeps it there.
+    KeptText kept() const { return {owner_, base_}; }
 
     // Gives the file in its own encoding to sink, piece by piece; false as
     // soon as sink does.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -56,8 +55,8 @@ TextList::TextList(std::initializer_list<std::string_view> texts) {
 }
 
 TextList::Span TextList::stored(std::string_view text) {
-    if (chars_.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("a text list holds at most 4 GiB");
+    if (chars_.size() + text.size() >= kKept)
+        throw std::length_error("a text list holds at most 2 GiB of its own");
     const Span span{static_cast<std::uint32_t>(chars_.size()),
                     static_cast<std::uint32_t>(text.size())};
     chars_.append(text.data(), text.size());
@@ -71,8 +70,36 @@ void TextList::push_back(std::string_view text) {
 
 void TextList::insert(std::size_t i, std::string_view text) { spans_.insert(i, stored(text)); }
 
+void TextList::insert(std::size_t i, std::string_view text, const KeptText& kept) {
+    if (const auto span = referred(text, kept))
+        spans_.insert(i, *span);
+    else
+        insert(i, text);
+}
+
+void TextList::assign(std::size_t i, std::string_view text, const KeptText& kept) {
+    const auto span = referred(text, kept);
+    if (!span) return assign(i, text);
+    if (i == spans_.size()) return spans_.append(&*span, 1);
+    if (i > spans_.size()) spans_.resize(i + 1);
+    if (!(spans_[i].at & kKept)) dead_ += spans_[i].size;
+    spans_[i] = *span;
+}
+
+std::optional<TextList::Span> TextList::referred(std::string_view text, const KeptText& kept) {
+    if (!kept.holds(text) || kept.text.size() >= kKept) return std::nullopt;
+    if (!owner_) {
+        owner_ = kept.owner;
+        kept_ = kept.text;
+    }
+    if (owner_ != kept.owner || kept_.data() != kept.text.data()) return std::nullopt;
+    return Span{static_cast<std::uint32_t>(text.data() - kept_.data()) | kKept,
+                static_cast<std::uint32_t>(text.size())};
+}
+
 void TextList::assign(std::size_t i, std::string_view text) {
     if (i >= spans_.size()) spans_.resize(i + 1);
+    if (spans_[i].at & kKept) spans_[i] = {};  // its text is the kept one's, not to overwrite
     if (text.size() <= spans_[i].size) {
         // In its old place: most changes are a user or password set again.
         Span& span = spans_[i];
@@ -96,6 +123,8 @@ void TextList::clear() {
     chars_.clear();
     spans_.clear();
     dead_ = 0;
+    owner_.reset();
+    kept_ = {};
 }
 
 void TextList::compact() {
@@ -104,6 +133,7 @@ void TextList::compact() {
     chars.reserve(chars_.size() - dead_);
     for (std::size_t i = 0; i < spans_.size(); ++i) {
         Span& span = spans_[i];
+        if (span.at & kKept) continue;
         const auto at = static_cast<std::uint32_t>(chars.size());
         chars.append(chars_.data() + span.at, span.size);
         span.at = at;

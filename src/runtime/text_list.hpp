@@ -1,18 +1,24 @@
 #pragma once
 // A list of texts held in one buffer: a long list (thousands of remembered
 // instances, a drop-down's items) costs its characters and 8 bytes a text,
-// not a string object and an allocation each.
+// not a string object and an allocation each. Texts read from a file may stay
+// where the file's text is kept instead (assign with a KeptText).
 //
 // Promises: element i reads as it was last set; setting one moves no other.
-// Refuses: more than 4 GiB of text in all (std::length_error).
+// Refuses: more than 2 GiB of text of its own, or a kept text beyond 2 GiB
+// (std::length_error).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "runtime/kept_text.hpp"
 
 namespace nuvra::runtime {
 
@@ -25,7 +31,9 @@ class TextList {
     bool empty() const { return spans_.size() == 0; }
     // Valid until the list is next changed.
     std::string_view operator[](std::size_t i) const {
-        return {chars_.data() + spans_[i].at, spans_[i].size};
+        const Span span = spans_[i];
+        return {span.at & kKept ? kept_.data() + (span.at & ~kKept) : chars_.data() + span.at,
+                span.size};
     }
 
     void push_back(std::string_view text);
@@ -33,6 +41,13 @@ class TextList {
     void insert(std::size_t i, std::string_view text);
     // Sets element i, extending the list with empty texts up to it.
     void assign(std::size_t i, std::string_view text);
+    // The same two; where text lies in kept, the list refers to it there and
+    // holds kept's owner. A list refers to one kept text: where it holds
+    // another already, text is copied.
+    void insert(std::size_t i, std::string_view text, const KeptText& kept);
+    void assign(std::size_t i, std::string_view text, const KeptText& kept);
+    // The kept text this list refers to; empty when it refers to none.
+    KeptText kept() const { return {owner_, kept_}; }
     void reserve(std::size_t count) { spans_.reserve(count); }
     // Drops the texts from n on, or adds empty ones up to n.
     void resize(std::size_t n) { spans_.resize(n); }
@@ -64,8 +79,9 @@ class TextList {
 
   private:
     struct Span {
-        std::uint32_t at = 0, size = 0;
+        std::uint32_t at = 0, size = 0;  // at with kKept: an offset into kept_
     };
+    static constexpr std::uint32_t kKept = std::uint32_t{1} << 31;
     // Grows in place where it can: the system moves a large block's pages
     // instead of copying them into fresh ones, which a list filled from a
     // file of thousands of entries would otherwise touch twice.
@@ -104,11 +120,16 @@ class TextList {
     };
 
     Span stored(std::string_view text);
+    // Text's place in kept, which the list then refers to; nullopt where the
+    // text lies elsewhere or the list refers to another kept text.
+    std::optional<Span> referred(std::string_view text, const KeptText& kept);
     void compact();
 
     Growing<char> chars_;
     Growing<Span> spans_;
     std::size_t dead_ = 0;  // characters no element uses any more
+    std::shared_ptr<const void> owner_;  // keeps kept_ where it is
+    std::string_view kept_;
 };
 
 }  // namespace nuvra::runtime

@@ -11,7 +11,10 @@ namespace nuvra::session {
 namespace {
 
 using Visit = std::function<bool(std::string_view key, std::string_view value)>;
-using Sections = std::function<void(const char* section, const Visit& each)>;
+// Reads a section; before the first visit, kept is what its values lie in
+// (left empty where they are to be copied).
+using Sections =
+    std::function<void(const char* section, const Visit& each, runtime::KeptText& kept)>;
 
 long count_of(std::string_view text) {
     const auto count = runtime::Double(text);
@@ -68,26 +71,40 @@ StoredColumns collect(const Sections& sections) {
     StoredColumns columns;
     std::vector<unsigned char>& seen = columns.present;  // per entry, a bit per field read
     long highest = 0;                                    // the last entry with a value
+    // A large list's texts stay where the file's text is kept, not copied.
+    runtime::KeptText kept;
     auto put = [&](const EntryField& e, std::string_view value) {
         const auto i = static_cast<std::size_t>(e.n - 1);
         if (i >= seen.size()) seen.resize(i + 1);
         if (seen[i] & (1 << e.field)) return;
         seen[i] |= static_cast<unsigned char>(1 << e.field);
-        field_of(columns, e.field).assign(i, value);
+        field_of(columns, e.field).assign(i, value, kept);
         if (!value.empty()) highest = std::max(highest, e.n);
     };
     std::optional<std::string> count;
-    sections(kRememberedSection, [&](std::string_view k, std::string_view v) {
-        if (const auto e = entry_field(k, kListed, name))
-            put(*e, v);
-        else if (!count && runtime::SameNoCase(k, "count"))
-            count.emplace(v);
-        return true;
-    });
-    sections(kLogonSection, [&](std::string_view k, std::string_view v) {
-        if (const auto e = entry_field(k, kLogons, user)) put(*e, v);
-        return true;
-    });
+    sections(
+        kRememberedSection,
+        [&](std::string_view k, std::string_view v) {
+            if (const auto e = entry_field(k, kListed, name)) {
+                put(*e, v);
+            } else if (!count && runtime::SameNoCase(k, "count")) {
+                count.emplace(v);
+                // Room for the list once, where the count comes before it.
+                const auto listed = static_cast<std::size_t>(
+                    std::min(count_of(*count), kMaxRemembered));
+                for (int f = name; f <= password; ++f) field_of(columns, f).reserve(listed);
+                seen.reserve(listed);
+            }
+            return true;
+        },
+        kept);
+    sections(
+        kLogonSection,
+        [&](std::string_view k, std::string_view v) {
+            if (const auto e = entry_field(k, kLogons, user)) put(*e, v);
+            return true;
+        },
+        kept);
     columns.listed = count_of(count.value_or("0"));
     columns.read = static_cast<std::size_t>(std::min(columns.listed, kMaxRemembered));
     const std::size_t all = std::max(columns.read, static_cast<std::size_t>(highest));
@@ -193,16 +210,18 @@ std::vector<std::string> passwords_after(const StoredList& before,
 }  // namespace
 
 StoredColumns read_stored_columns(const std::string& ini) {
-    return collect([&](const char* section, const Visit& each) {
-        runtime::ProfileSection(ini, section, each);
+    return collect([&](const char* section, const Visit& each, runtime::KeptText& kept) {
+        runtime::ProfileSection(ini, section, each, &kept);
     });
 }
 
 StoredList read_stored_list(const std::string& ini) { return list_of(read_stored_columns(ini)); }
 
 StoredList stored_list_of(const runtime::ProfileText& text) {
-    return list_of(
-        collect([&](const char* section, const Visit& each) { text.section(section, each); }));
+    // Read to be edited, and not kept: copied.
+    return list_of(collect([&](const char* section, const Visit& each, runtime::KeptText&) {
+        text.section(section, each);
+    }));
 }
 
 bool same_connect(std::string_view a, std::string_view b) {

@@ -2,6 +2,7 @@
 // may have written it: each entry is what a lookup of its key would find.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "host/remembered_instances.hpp"
@@ -75,15 +76,33 @@ TEST_F(RememberedFileTest, EachEntryIsWhatALookupOfItsKeyFinds) {
 
 // A password is opened when it is first read, as the file held it at start:
 // what another workbench writes meanwhile changes nothing, and saving the
-// list writes every password back.
-TEST_F(RememberedFileTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
+// list writes every password back. So for a small file, read whole, and for
+// a large one, read where the system keeps it.
+class RememberedAtStartTest : public HostFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RememberedAtStartTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
     Workbench& first = start();
     ASSERT_TRUE(write_remembered_instances(first.g, {{"One", "demo", "U1", "pw1"},
                                                      {"Two", "demo", "U2", "pw2"},
                                                      {"Three", "demo", "U3", "pw3"}})
                     .written);
+    if (GetParam() > 0) {  // another program's section, written past the list
+        std::ofstream ini(first.g.ini_path(), std::ios::app);
+        ini << "[Tool]\n";
+        for (int k = 0; k < GetParam(); ++k)
+            ini << "setting_" << k << "=" << std::string(60, 'v') << "\n";
+    }
+    if (GetParam() > 0) {
+        ASSERT_GE(std::filesystem::file_size(first.g.ini_path()), 65536u);
+    }
     Workbench& w = start();
     EXPECT_EQ(w.g.g_passwrd().get(3), "pw3");
+    // Whatever else the process reads meanwhile, and its profile cache lets go of.
+    for (int k = 0; k < 10; ++k) {
+        const std::string elsewhere = (dir / ("other" + std::to_string(k) + ".ini")).string();
+        std::ofstream(elsewhere) << "[S]\nk=v\n";
+        ASSERT_EQ(runtime::ProfileString(elsewhere, "S", "k", ""), "v");
+    }
 
     const auto other = scramble("other", "VKMP", dir / "nuvra.key");
     ASSERT_TRUE(other.has_value());
@@ -91,13 +110,20 @@ TEST_F(RememberedFileTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
         ASSERT_EQ(runtime::SetProfileString(w.g.ini_path(), "instance",
                                             "passwrd_" + std::to_string(n), *other),
                   1);
+    ASSERT_EQ(runtime::SetProfileString(w.g.ini_path(), "Remembered Instances", "name_2", "Deux"),
+              1);
     EXPECT_EQ(w.g.g_passwrd().get(2), "pw2");
+    EXPECT_EQ(w.g.g_instance().get(2), "Two");
     ASSERT_TRUE(write_remembered_instances(w.g, w.g.remembered.entries()).written);
 
     Workbench& next = start();
     for (const int n : {1, 2, 3})
         EXPECT_EQ(next.g.g_passwrd().get(n), "pw" + std::to_string(n)) << n;
+    EXPECT_EQ(next.g.g_instance().get(2), "Two");
 }
+
+// No other section, and one large enough for the file to be mapped, not read.
+INSTANTIATE_TEST_SUITE_P(FileSizes, RememberedAtStartTest, ::testing::Values(0, 2000));
 
 }  // namespace
 }  // namespace nuvra::host::test

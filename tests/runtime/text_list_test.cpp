@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace nuvra::runtime {
 namespace {
 
 std::vector<std::string> strings(const TextList& list) { return {list.begin(), list.end()}; }
+
+// A text that is written over as it goes, as freed memory may be.
+struct Scribbled {
+    std::string text;
+    ~Scribbled() { text.assign(text.size(), '#'); }
+};
 
 TEST(TextListTest, ReadsAsAListOfStringsAfterEveryKindOfChange) {
     TextList list{"Demo", "Prod"};
@@ -43,6 +50,61 @@ TEST(TextListTest, ReadsAsAListOfStringsAfterEveryKindOfChange) {
         }
         ASSERT_EQ(strings(list), model) << "round " << round;
     }
+}
+
+// Texts of a file as read stay where the file's text is: the list reads
+// them there, never writes over them, and keeps them for as long as it does.
+TEST(TextListTest, RefersToAKeptTextWithoutEverWritingToIt) {
+    auto file = std::make_shared<const Scribbled>("name_1=Demo\nname_2=Production\n");
+    auto other = std::make_shared<const Scribbled>("Elsewhere");
+    KeptText kept{file, file->text}, another{other, other->text};
+    const std::string_view demo = std::string_view(file->text).substr(7, 4);
+    const std::string_view production = std::string_view(file->text).substr(19, 10);
+
+    TextList list;
+    std::vector<std::string> model;
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text(static_cast<std::size_t>(round % 40),
+                               static_cast<char>('a' + round % 26));
+        const std::size_t i = static_cast<std::size_t>(round * 7) % (model.size() + 2);
+        const std::string_view from_file = round % 3 ? demo : production;
+        switch (round % 5) {
+            case 0:  // kept, past the end too
+                list.assign(i, from_file, kept);
+                if (i >= model.size()) model.resize(i + 1);
+                model[i] = from_file;
+                break;
+            case 1:
+                list.insert(i % (model.size() + 1), from_file, kept);
+                model.insert(model.begin() + static_cast<long>(i % (model.size() + 1)),
+                             std::string(from_file));
+                break;
+            case 2:  // over a kept one or not, shorter or longer
+                list.assign(i, text);
+                if (i >= model.size()) model.resize(i + 1);
+                model[i] = text;
+                break;
+            case 3:  // another kept text: copied
+                list.assign(i, other->text, another);
+                if (i >= model.size()) model.resize(i + 1);
+                model[i] = other->text;
+                break;
+            default:
+                if (model.size() > 50) {
+                    list.resize(model.size() / 2);
+                    model.resize(model.size() / 2);
+                }
+        }
+        ASSERT_EQ(strings(list), model) << "round " << round;
+    }
+    EXPECT_EQ(list.kept().owner, file);
+    const TextList copy = list;
+    list.clear();
+    kept = another = {};
+    file.reset();
+    other.reset();
+    EXPECT_EQ(strings(copy), model) << "the copy keeps what it refers to";
+    EXPECT_EQ(std::string(copy.kept().text), "name_1=Demo\nname_2=Production\n");
 }
 
 TEST(TextArrayTest, BehavesAsTheHostsArray) {
