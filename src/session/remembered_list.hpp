@@ -44,7 +44,10 @@ struct StoredList {
 };
 
 // The same in columns, one text list per key, as start-up keeps them: a list
-// of thousands costs its characters, not four strings an entry.
+// of thousands costs its characters, not four strings an entry. Read from the
+// file, the texts stay where the file's text is kept (mapped or read), which
+// the columns hold. No write takes a value from them: every write of the list
+// reads the file again under its lock.
 struct StoredColumns {
     StoredColumns() = default;  // not from braces: a list of entries is meant there
     runtime::TextList name, connect, user, password;  // the listed ones, then those beyond

@@ -15,6 +15,13 @@ namespace {
 
 std::vector<std::string> strings(const TextList& list) { return {list.begin(), list.end()}; }
 
+// Drops the second half of a long list and of its model.
+void halve(TextList& list, std::vector<std::string>& model) {
+    if (model.size() <= 50) return;
+    list.resize(model.size() / 2);
+    model.resize(model.size() / 2);
+}
+
 // A text that is written over as it goes, as freed memory may be.
 struct Scribbled {
     std::string text;
@@ -43,10 +50,7 @@ TEST(TextListTest, ReadsAsAListOfStringsAfterEveryKindOfChange) {
                 model[i % model.size()] = model[(i + 1) % model.size()];
                 break;
             default:
-                if (model.size() > 50) {
-                    list.resize(model.size() / 2);
-                    model.resize(model.size() / 2);
-                }
+                halve(list, model);
         }
         ASSERT_EQ(strings(list), model) << "round " << round;
     }
@@ -90,10 +94,7 @@ TEST(TextListTest, RefersToAKeptTextWithoutEverWritingToIt) {
                 model[i] = other->text;
                 break;
             default:
-                if (model.size() > 50) {
-                    list.resize(model.size() / 2);
-                    model.resize(model.size() / 2);
-                }
+                halve(list, model);
         }
         ASSERT_EQ(strings(list), model) << "round " << round;
     }
