@@ -5,8 +5,8 @@
 // where the file's text is kept instead (assign with a KeptText).
 //
 // Promises: element i reads as it was last set; setting one moves no other.
-// Refuses: more than 2 GiB of text of its own, or a kept text beyond 2 GiB
-// (std::length_error).
+// A kept text of 2 GiB or more is copied from, never referred to.
+// Refuses: more than 2 GiB of text of its own (std::length_error).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
