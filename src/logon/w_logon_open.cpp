@@ -52,7 +52,7 @@ void w_logon::open() {
         ddlb_instance.ReserveItems(ddlb_instance.items().size() +
                                    static_cast<std::size_t>(g.g_instance_nbr()));
         // The names stay where the remembered list keeps them.
-        const runtime::KeptText names = g.g_instance().kept();
+        const runtime::KeptText& names = g.g_instance().kept();
         for (int index = 1; index <= g.g_instance_nbr(); ++index)
             ddlb_instance.AddItem(g.g_instance().view(index), names);
 

@@ -23,7 +23,7 @@ class TextArray {
                                                  : items_[static_cast<std::size_t>(index - 1)];
     }
     // What the texts read from a file lie in, as TextList::kept.
-    KeptText kept() const { return items_.kept(); }
+    const KeptText& kept() const { return items_.kept(); }
     void set(long index, std::string_view value) {
         if (index < 1) throw std::out_of_range("array index " + std::to_string(index));
         items_.assign(static_cast<std::size_t>(index - 1), value);

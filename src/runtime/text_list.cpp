@@ -88,12 +88,9 @@ void TextList::assign(std::size_t i, std::string_view text, const KeptText& kept
 
 std::optional<TextList::Span> TextList::referred(std::string_view text, const KeptText& kept) {
     if (!kept.holds(text) || kept.text.size() >= kKept) return std::nullopt;
-    if (!owner_) {
-        owner_ = kept.owner;
-        kept_ = kept.text;
-    }
-    if (owner_ != kept.owner || kept_.data() != kept.text.data()) return std::nullopt;
-    return Span{static_cast<std::uint32_t>(text.data() - kept_.data()) | kKept,
+    if (!kept_.owner) kept_ = kept;
+    if (kept_.owner != kept.owner || kept_.text.data() != kept.text.data()) return std::nullopt;
+    return Span{static_cast<std::uint32_t>(text.data() - kept_.text.data()) | kKept,
                 static_cast<std::uint32_t>(text.size())};
 }
 
@@ -123,7 +120,6 @@ void TextList::clear() {
     chars_.clear();
     spans_.clear();
     dead_ = 0;
-    owner_.reset();
     kept_ = {};
 }
 

@@ -11,12 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "runtime/kept_text.hpp"
 
@@ -32,7 +30,7 @@ class TextList {
     // Valid until the list is next changed.
     std::string_view operator[](std::size_t i) const {
         const Span span = spans_[i];
-        return {span.at & kKept ? kept_.data() + (span.at & ~kKept) : chars_.data() + span.at,
+        return {span.at & kKept ? kept_.text.data() + (span.at & ~kKept) : chars_.data() + span.at,
                 span.size};
     }
 
@@ -47,7 +45,7 @@ class TextList {
     void insert(std::size_t i, std::string_view text, const KeptText& kept);
     void assign(std::size_t i, std::string_view text, const KeptText& kept);
     // The kept text this list refers to; empty when it refers to none.
-    KeptText kept() const { return {owner_, kept_}; }
+    const KeptText& kept() const { return kept_; }
     void reserve(std::size_t count) { spans_.reserve(count); }
     // Drops the texts from n on, or adds empty ones up to n.
     void resize(std::size_t n) { spans_.resize(n); }
@@ -79,7 +77,7 @@ class TextList {
 
   private:
     struct Span {
-        std::uint32_t at = 0, size = 0;  // at with kKept: an offset into kept_
+        std::uint32_t at = 0, size = 0;  // at with kKept: an offset into kept_.text
     };
     static constexpr std::uint32_t kKept = std::uint32_t{1} << 31;
     // Grows in place where it can: the system moves a large block's pages
@@ -128,8 +126,7 @@ class TextList {
     Growing<char> chars_;
     Growing<Span> spans_;
     std::size_t dead_ = 0;  // characters no element uses any more
-    std::shared_ptr<const void> owner_;  // keeps kept_ where it is
-    std::string_view kept_;
+    KeptText kept_;  // what elements marked kKept lie in
 };
 
 }  // namespace nuvra::runtime

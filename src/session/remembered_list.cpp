@@ -81,19 +81,19 @@ StoredColumns collect(const Sections& sections) {
         field_of(columns, e.field).assign(i, value, kept);
         if (!value.empty()) highest = std::max(highest, e.n);
     };
-    std::optional<std::string> count;
+    bool counted = false;
     sections(
         kRememberedSection,
         [&](std::string_view k, std::string_view v) {
             if (const auto e = entry_field(k, kListed, name)) {
                 put(*e, v);
-            } else if (!count && runtime::SameNoCase(k, "count")) {
-                count.emplace(v);
+            } else if (!counted && runtime::SameNoCase(k, "count")) {
+                counted = true;
+                columns.listed = count_of(v);
+                columns.read = static_cast<std::size_t>(std::min(columns.listed, kMaxRemembered));
                 // Room for the list once, where the count comes before it.
-                const auto listed = static_cast<std::size_t>(
-                    std::min(count_of(*count), kMaxRemembered));
-                for (int f = name; f <= password; ++f) field_of(columns, f).reserve(listed);
-                seen.reserve(listed);
+                for (int f = name; f <= password; ++f) field_of(columns, f).reserve(columns.read);
+                seen.reserve(columns.read);
             }
             return true;
         },
@@ -105,8 +105,6 @@ StoredColumns collect(const Sections& sections) {
             return true;
         },
         kept);
-    columns.listed = count_of(count.value_or("0"));
-    columns.read = static_cast<std::size_t>(std::min(columns.listed, kMaxRemembered));
     const std::size_t all = std::max(columns.read, static_cast<std::size_t>(highest));
     for (int f = name; f <= password; ++f) field_of(columns, f).resize(all);
     seen.resize(all);

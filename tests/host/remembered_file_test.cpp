@@ -87,12 +87,10 @@ TEST_P(RememberedAtStartTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
                                                      {"Three", "demo", "U3", "pw3"}})
                     .written);
     if (GetParam() > 0) {  // another program's section, written past the list
-        std::ofstream ini(first.g.ini_path(), std::ios::app);
-        ini << "[Tool]\n";
+        std::string tool = "[Tool]\n";
         for (int k = 0; k < GetParam(); ++k)
-            ini << "setting_" << k << "=" << std::string(60, 'v') << "\n";
-    }
-    if (GetParam() > 0) {
+            tool += "setting_" + std::to_string(k) + "=" + std::string(60, 'v') + "\n";
+        std::ofstream(first.g.ini_path(), std::ios::app) << tool;
         ASSERT_GE(std::filesystem::file_size(first.g.ini_path()), 65536u);
     }
     Workbench& w = start();

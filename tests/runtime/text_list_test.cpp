@@ -15,6 +15,12 @@ namespace {
 
 std::vector<std::string> strings(const TextList& list) { return {list.begin(), list.end()}; }
 
+// Sets element i of the model as TextList::assign sets the list's.
+void assign(std::vector<std::string>& model, std::size_t i, std::string_view text) {
+    if (i >= model.size()) model.resize(i + 1);
+    model[i] = text;
+}
+
 // Drops the second half of a long list and of its model.
 void halve(TextList& list, std::vector<std::string>& model) {
     if (model.size() <= 50) return;
@@ -38,8 +44,7 @@ TEST(TextListTest, ReadsAsAListOfStringsAfterEveryKindOfChange) {
         switch (round % 4) {
             case 0:  // longer or shorter than before, past the end too
                 list.assign(i, text);
-                if (i >= model.size()) model.resize(i + 1);
-                model[i] = text;
+                assign(model, i, text);
                 break;
             case 1:
                 list.insert(i % (model.size() + 1), text);
@@ -75,8 +80,7 @@ TEST(TextListTest, RefersToAKeptTextWithoutEverWritingToIt) {
         switch (round % 5) {
             case 0:  // kept, past the end too
                 list.assign(i, from_file, kept);
-                if (i >= model.size()) model.resize(i + 1);
-                model[i] = from_file;
+                assign(model, i, from_file);
                 break;
             case 1:
                 list.insert(i % (model.size() + 1), from_file, kept);
@@ -85,13 +89,11 @@ TEST(TextListTest, RefersToAKeptTextWithoutEverWritingToIt) {
                 break;
             case 2:  // over a kept one or not, shorter or longer
                 list.assign(i, text);
-                if (i >= model.size()) model.resize(i + 1);
-                model[i] = text;
+                assign(model, i, text);
                 break;
             case 3:  // another kept text: copied
                 list.assign(i, other->text, another);
-                if (i >= model.size()) model.resize(i + 1);
-                model[i] = other->text;
+                assign(model, i, other->text);
                 break;
             default:
                 halve(list, model);

@@ -20,10 +20,8 @@ struct DictionarySource {
 
 namespace {
 
-using Source = DictionarySource;
-
 struct Table : sqlite3_vtab {
-    Source* source = nullptr;
+    DictionarySource* source = nullptr;
 };
 
 // The rows of one scan, taken whole when it starts: the engine's query ends
@@ -42,7 +40,7 @@ struct Cursor : sqlite3_vtab_cursor {
 };
 
 int connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
-    auto* source = static_cast<Source*>(aux);
+    auto* source = static_cast<DictionarySource*>(aux);
     AccessCheck::Off off(*source->check);
     const std::string declaration = "CREATE TABLE x(" + std::string(source->view->columns) + ")";
     if (const int rc = sqlite3_declare_vtab(db, declaration.c_str()); rc != SQLITE_OK) return rc;
@@ -78,7 +76,7 @@ int close_cursor(sqlite3_vtab_cursor* cursor) {
 
 int filter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_value**) {
     auto* cursor = static_cast<Cursor*>(base);
-    Source& source = *static_cast<Table*>(base->pVtab)->source;
+    DictionarySource& source = *static_cast<Table*>(base->pVtab)->source;
     cursor->clear();
     AccessCheck::Off off(*source.check);
     // Prepared so that SQLite prepares it again after a schema change.
@@ -171,7 +169,7 @@ DictionaryTables::~DictionaryTables() = default;
 
 bool DictionaryTables::attach(sqlite3* db, AccessCheck& check) {
     for (const auto& view : dictionary_views()) {
-        sources_.push_back(std::make_unique<Source>(&view, db, &check, nullptr));
+        sources_.push_back(std::make_unique<DictionarySource>(&view, db, &check, nullptr));
         const std::string name(view.sqlite_name);
         if (sqlite3_create_module_v2(db, name.c_str(), &kModule, sources_.back().get(), nullptr) !=
             SQLITE_OK)
