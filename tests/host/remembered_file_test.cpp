@@ -101,6 +101,8 @@ TEST_P(RememberedAtStartTest, APasswordIsOpenedAsTheFileHeldItAtStart) {
         std::ofstream(elsewhere) << "[S]\nk=v\n";
         ASSERT_EQ(runtime::ProfileString(elsewhere, "S", "k", ""), "v");
     }
+    // Read before anything else may be mapped where the file was.
+    EXPECT_EQ(w.g.g_instance().get(2), "Two");
 
     const auto other = scramble("other", "VKMP", dir / "nuvra.key");
     ASSERT_TRUE(other.has_value());
